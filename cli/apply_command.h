@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trimdeck::cli {
+
+// One state to set, by the bytes of the names in the file.
+struct StateChange {
+  bool checked = true;
+  std::string board;  // a board id, found as FindBoardById finds it
+  std::string menu;   // with `item`: a menu item; both empty: the board itself
+  std::string item;
+  [[nodiscard]] bool IsItem() const { return !menu.empty() || !item.empty(); }
+};
+
+struct ApplyOptions {
+  std::string file;
+  std::vector<StateChange> changes;  // in the order given
+  bool dryRun = false;
+};
+
+// Loads the file, sets the states in order (checking a board checks all its items, as checking
+// the selected board in the window does) and saves as the Save button does; with dryRun prints
+// the change as a unified diff instead. Exit status 0 on success; 1 when the load did not finish,
+// a name is not in the file (nothing is written then) or the save failed.
+int RunApply(const ApplyOptions& options);
+
+}  // namespace trimdeck::cli

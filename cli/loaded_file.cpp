@@ -1,0 +1,20 @@
+#include "cli/loaded_file.h"
+
+#include "catalogue/board_file_loader.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace trimdeck::cli {
+
+bool LoadedFile::Load(const std::filesystem::path& path) {
+  try {
+    LoadBoardFile(path, table, filePath, BoardLists{boardRows, menuRows, itemRows}, messages,
+                  files);
+  } catch (const PlatformError& error) {
+    // Where the window's handler ends with an error box, the load ends with an error message.
+    messages.Show(FromBytes(error.what()), MessageKind::Error);
+  }
+  return !filePath.empty();
+}
+
+}  // namespace trimdeck::cli

@@ -1,0 +1,101 @@
+// trimdeck-cli: loads a board package's boards.txt and saves check states into it, as the
+// trimdeck window does, for scripts and for machines without a desktop.
+
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <map>
+
+#include "cli/apply_command.h"
+#include "cli/cli_messages.h"
+#include "cli/show_command.h"
+#include "platform/errors.h"
+
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitFailure = 1;
+
+constexpr const char* kExitStatusText =
+    "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, or\n"
+    "the save failed; 2 a usage error.";
+
+// The state changes of `apply` in the order given on the command line, whatever options gave them.
+std::vector<trimdeck::cli::StateChange> ChangesInOrder(const CLI::App& apply,
+                                                       const std::map<const CLI::Option*, bool>& boards,
+                                                       const std::map<const CLI::Option*, bool>& items) {
+  std::vector<trimdeck::cli::StateChange> changes;
+  std::map<const CLI::Option*, std::size_t> used;  // values taken so far, per option
+  for (const CLI::Option* option : apply.parse_order()) {
+    std::size_t& next = used[option];
+    const std::vector<std::string>& values = option->results();
+    if (const auto board = boards.find(option); board != boards.end()) {
+      changes.push_back({board->second, values.at(next), "", ""});
+      ++next;
+    } else if (const auto item = items.find(option); item != items.end()) {
+      // An item option records one entry per value; the first of each three makes the change.
+      if (next % 3 == 0) {
+        changes.push_back({item->second, values.at(next), values.at(next + 1), values.at(next + 2)});
+      }
+      ++next;
+    }
+  }
+  return changes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Show and trim the boards and option-menu items of an Arduino boards.txt.",
+               "trimdeck-cli"};
+  app.footer(kExitStatusText);
+  app.require_subcommand(1);
+
+  trimdeck::cli::ShowOptions show;
+  CLI::App* showCommand =
+      app.add_subcommand("show", "List every board with its menus and items and their checks.");
+  showCommand->add_option("FILE", show.file, "The boards.txt to read")->required();
+  showCommand->add_flag("--json", show.json, "Print one JSON object");
+
+  trimdeck::cli::ApplyOptions apply;
+  std::vector<std::string> checks, unchecks, checkItems, uncheckItems;
+  CLI::App* applyCommand = app.add_subcommand(
+      "apply", "Set check states, in the order given, and save as the Save button does.");
+  applyCommand->add_option("FILE", apply.file, "The boards.txt to change")->required();
+  CLI::Option* check =
+      applyCommand->add_option("--check", checks, "Check board ID and all its items")
+          ->type_name("ID");
+  CLI::Option* uncheck =
+      applyCommand->add_option("--uncheck", unchecks, "Uncheck board ID; its items stay as they are")
+          ->type_name("ID");
+  CLI::Option* checkItem =
+      applyCommand->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
+          ->expected(3)
+          ->type_name("ID MENU ITEM");
+  CLI::Option* uncheckItem =
+      applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
+          ->expected(3)
+          ->type_name("ID MENU ITEM");
+  applyCommand->add_flag("--dry-run", apply.dryRun,
+                         "Print what Save would change as a unified diff; touch no file");
+  for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem}) {
+    option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return status == 0 ? 0 : kExitUsage;
+  }
+
+  try {
+    if (*showCommand) return trimdeck::cli::RunShow(show);
+    apply.changes = ChangesInOrder(*applyCommand, {{check, true}, {uncheck, false}},
+                                   {{checkItem, true}, {uncheckItem, false}});
+    return trimdeck::cli::RunApply(apply);
+  } catch (const std::exception& error) {
+    // The end of the handler: a platform error is reported here, as the window reports it.
+    trimdeck::cli::PrintError(error.what());
+    return kExitFailure;
+  }
+}

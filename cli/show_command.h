@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace trimdeck::cli {
+
+struct ShowOptions {
+  std::string file;
+  bool json = false;
+};
+
+// Prints every board of the file with its menus and items and their check states. Exit status 0,
+// or 1 when the file was not read to its end.
+int RunShow(const ShowOptions& options);
+
+}  // namespace trimdeck::cli

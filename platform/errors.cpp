@@ -1,0 +1,19 @@
+#include "platform/errors.h"
+
+#include <cstring>
+
+namespace trimdeck {
+
+FileError::FileError(const std::filesystem::path& path, const std::string& what)
+    : PlatformError(what), path_(path) {}
+
+NotTextError::NotTextError(const std::filesystem::path& path)
+    : FileError(path, "File is not 8-bit text (it holds a zero byte, as UTF-16 text does): " +
+                          path.string()) {}
+
+std::string DescribeFileError(const std::string& what, const std::filesystem::path& path,
+                              int errorNumber) {
+  return what + " " + path.string() + ": " + std::strerror(errorNumber);
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Strings inside trimdeck are 16-bit. File text is 8-bit: each byte becomes the character of the
+// same value and goes back to that byte when written, so text that trimdeck keeps keeps its bytes.
+namespace trimdeck {
+
+// Every byte becomes one character U+0000 to U+00FF of the same value.
+[[nodiscard]] std::u16string FromBytes(std::string_view bytes);
+
+// Appends each character as the byte it was read from; a character above U+00FF, which reading
+// never produces, becomes '?'.
+void AppendBytes(std::u16string_view text, std::string& out);
+[[nodiscard]] std::string ToBytes(std::u16string_view text);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+
+// Text for a reader: the bytes themselves where they are valid UTF-8, otherwise each byte as the
+// character U+0000 to U+00FF encoded in UTF-8. The result is always valid UTF-8.
+[[nodiscard]] std::string Utf8OrLatin1(std::string_view bytes);
+
+}  // namespace trimdeck

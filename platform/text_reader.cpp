@@ -1,0 +1,67 @@
+#include "platform/text_reader.h"
+
+#include "platform/errors.h"
+
+namespace trimdeck {
+
+namespace {
+constexpr std::size_t kBufferBytes = 1 << 16;
+constexpr char kEndMark = 0x1A;
+}  // namespace
+
+TextReader::TextReader(ByteSource& source, std::filesystem::path path)
+    : source_(source), path_(std::move(path)), buffer_(kBufferBytes) {}
+
+bool TextReader::Fill() {
+  position_ = 0;
+  end_ = source_.Read(buffer_.data(), buffer_.size());
+  return end_ != 0;
+}
+
+bool TextReader::ReadString(std::u16string& line) {
+  line.clear();
+  if (finished_) return false;
+  bool any = false;          // whether this line has begun: a final line may be empty but for a CR
+  bool pendingCr = false;    // a CR whose fate depends on the next byte
+  while (true) {
+    if (position_ == end_ && !Fill()) {
+      finished_ = true;
+      if (pendingCr) line.push_back(u'\r');
+      return any;
+    }
+    const char* data = buffer_.data();
+    while (position_ < end_) {
+      const char c = data[position_];
+      if (c == '\n') {
+        ++position_;
+        return true;  // a CR just before the LF is dropped
+      }
+      if (pendingCr) {
+        line.push_back(u'\r');
+        pendingCr = false;
+      }
+      if (c == kEndMark) {
+        finished_ = true;
+        endedAtMark_ = true;
+        return any;  // position_ stays on the mark, for CopyRest
+      }
+      if (c == '\0') throw NotTextError(path_);
+      ++position_;
+      any = true;
+      if (c == '\r') {
+        pendingCr = true;
+      } else {
+        line.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+      }
+    }
+  }
+}
+
+void TextReader::CopyRest(ByteSink& sink) {
+  if (!endedAtMark_) return;
+  sink.Write(std::string_view(buffer_.data() + position_, end_ - position_));
+  position_ = end_;
+  CopyStream(source_, sink);
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/byte_stream.h"
+
+namespace trimdeck {
+
+// Reads 8-bit text line by line, by the rules that the loader and the saver share:
+// - each byte becomes the character of the same value (no code page, no byte-order mark);
+// - CR LF is read as LF; a CR not followed by LF stays in the line;
+// - a line ends at LF, which is not part of it; text after the last LF is a final line;
+// - lines have no length limit;
+// - the byte 0x1A ends the text: it and what follows are not read as lines, but stay available
+//   through CopyRest so that a rewrite can carry them through unchanged;
+// - a zero byte means the stream is not 8-bit text: ReadString throws NotTextError.
+class TextReader {
+ public:
+  // `path` only names the stream in errors.
+  TextReader(ByteSource& source, std::filesystem::path path);
+
+  // The next line, without its line end, in `line`; false at the end of the text.
+  [[nodiscard]] bool ReadString(std::u16string& line);
+
+  // After ReadString answered false: whether the text ended at a byte 0x1A rather than at the end
+  // of the stream.
+  [[nodiscard]] bool EndedAtEndMark() const noexcept { return endedAtMark_; }
+
+  // After ReadString answered false: copies the byte 0x1A that ended the text and every byte
+  // after it to `sink`. Copies nothing when the text ran to the end of the stream.
+  void CopyRest(ByteSink& sink);
+
+ private:
+  bool Fill();
+
+  ByteSource& source_;
+  std::filesystem::path path_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool finished_ = false;
+  bool endedAtMark_ = false;
+};
+
+}  // namespace trimdeck

@@ -1,0 +1,121 @@
+#include "rewrite/board_file_saver.h"
+
+#include <string>
+
+#include "catalogue/line_steps.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/message_sink.h"
+#include "platform/text.h"
+#include "platform/text_reader.h"
+#include "rewrite/previous_comments.h"
+#include "rewrite/rewrite_line.h"
+
+namespace trimdeck {
+
+namespace {
+
+// Puts the temporary copy's bytes back into the board file; false when that fails too.
+bool RestoreFromCopy(FileSystem& files, const std::filesystem::path& copyPath,
+                     const std::filesystem::path& filePath) {
+  try {
+    const std::unique_ptr<ByteSource> copy = files.OpenRead(copyPath);
+    if (!copy) return false;
+    const std::unique_ptr<FileWriter> target = files.OpenWrite(filePath);
+    if (!target) return false;
+    CopyStream(*copy, *target);
+    target->Commit();
+    return true;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
+  std::filesystem::path result = path;
+  result += suffix;
+  return result;
+}
+
+void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table,
+                      PreviousComments& previous) {
+  std::u16string line;
+  std::string out;
+  LineShape shape;
+  while (reader.ReadString(line)) {
+    out.clear();
+    std::u16string_view text = line;
+    switch (DecideLine(line, table, &previous, shape)) {
+      case LineAction::Comment:
+        out.push_back('#');
+        break;
+      case LineAction::Uncomment:
+        text.remove_prefix(1);
+        break;
+      case LineAction::Keep:
+        break;
+    }
+    AppendBytes(text, out);
+    out.push_back('\n');
+    sink.Write(out);
+  }
+  reader.CopyRest(sink);
+}
+
+bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& table,
+                   MessageSink& messages, FileSystem& files) {
+  if (filePath.empty()) return false;
+  const std::filesystem::path backupPath = WithSuffix(filePath, kBackupSuffix);
+  const std::filesystem::path temporaryPath = WithSuffix(filePath, kTemporarySuffix);
+
+  const bool backupExisted = files.Exists(backupPath);
+  if (!backupExisted && !files.CopyFileExclusive(filePath, backupPath)) {
+    messages.Show(kErrorCreatingBackup);
+    return false;
+  }
+  if (!files.CopyFileExclusive(filePath, temporaryPath)) {
+    messages.Show(kErrorCreatingTemporary);
+    return false;
+  }
+  std::unique_ptr<ByteSource> copy = files.OpenRead(temporaryPath);
+  if (!copy) {
+    files.Remove(temporaryPath);
+    messages.Show(kErrorOpeningTemporary);
+    return false;
+  }
+  std::unique_ptr<FileWriter> target = files.OpenWrite(filePath);
+  if (!target) {
+    copy.reset();
+    files.Remove(temporaryPath);
+    messages.Show(kErrorOpeningBoardFile);
+    return false;
+  }
+
+  try {
+    TextReader reader(*copy, temporaryPath);
+    PreviousComments previous(files, backupPath, backupExisted);
+    RewriteBoardText(reader, *target, table, previous);
+    target->Commit();
+  } catch (const PlatformError& error) {
+    target.reset();
+    copy.reset();
+    const std::string kept = temporaryPath.string();
+    const bool restored = RestoreFromCopy(files, temporaryPath, filePath);
+    throw FileError(filePath,
+                    std::string(error.what()) +
+                        (restored ? "\nThe board file was restored to its previous content. "
+                                    "A copy of it stays at " +
+                                        kept + "; remove that copy to save again."
+                                  : "\nThe board file could not be restored: its previous "
+                                    "content is kept at " +
+                                        kept + "."));
+  }
+  copy.reset();
+  files.Remove(temporaryPath);
+  messages.Show(kSaved, MessageKind::Information);
+  return true;
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace trimdeck {
+
+class BoardTable;
+class ByteSink;
+class FileSystem;
+class MessageSink;
+class PreviousComments;
+class TextReader;
+
+inline constexpr std::u16string_view kSaved = u"Saved";
+inline constexpr std::u16string_view kErrorCreatingBackup = u"Error creating backup file";
+inline constexpr std::u16string_view kErrorCreatingTemporary = u"Error creating temporary file";
+inline constexpr std::u16string_view kErrorOpeningTemporary = u"Error opening temporary file";
+inline constexpr std::u16string_view kErrorOpeningBoardFile = u"Error opening board file";
+
+inline constexpr const char* kBackupSuffix = ".original";
+inline constexpr const char* kTemporarySuffix = ".temp_file_";
+
+// The board file's path with `suffix` appended to the whole name, extension included.
+[[nodiscard]] std::filesystem::path WithSuffix(const std::filesystem::path& path,
+                                               const char* suffix);
+
+// Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by one
+// LF, then the end mark and everything after it, if the text ended at one.
+void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table,
+                      PreviousComments& previous);
+
+// Writes the check states of `table` into the board file at `filePath`, in place:
+// 1. nothing happens when `filePath` is empty (no file was loaded completely);
+// 2. the first Save copies the file to `filePath`.original; anything already at that path counts
+//    as the backup and is never refreshed;
+// 3. the file is copied to `filePath`.temp_file_, the copy is read line by line and the board file
+//    rewritten from it, flushed to disk, and the copy deleted.
+// Answers true, after showing kSaved, when the file was saved. A failed step shows its message and
+// touches the board file no further. A read or write error during the rewrite (a full disk, or a
+// zero byte that appeared in the file since the load) restores the board file from the temporary
+// copy, which stays, and throws FileError saying so.
+bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& table,
+                   MessageSink& messages, FileSystem& files);
+
+}  // namespace trimdeck

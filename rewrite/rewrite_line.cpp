@@ -1,0 +1,57 @@
+#include "rewrite/rewrite_line.h"
+
+#include "catalogue/board_table.h"
+#include "catalogue/line_steps.h"
+#include "rewrite/previous_comments.h"
+
+namespace trimdeck {
+
+namespace {
+
+// The action for a line whose deciding entry (board or item) has `state`.
+LineAction ByState(CheckState state, CheckState loadedState, bool commented) {
+  if (state == Unchecked) return commented ? LineAction::Keep : LineAction::Comment;
+  if (!commented) return LineAction::Keep;
+  return loadedState == Unchecked ? LineAction::Uncomment : LineAction::Keep;
+}
+
+}  // namespace
+
+LineAction DecideLine(std::u16string_view line, const BoardTable& table,
+                      PreviousComments* previous, LineShape& shape) {
+  if (!ReadLineShape(line, shape)) return LineAction::Keep;
+  const bool commented = shape.lineState == Unchecked;
+  const auto board = table.FindBoardById(shape.boardId);
+  if (!board) return LineAction::Keep;
+  const BoardRecord& record = table.board(*board);
+
+  LineAction action;
+  if (shape.IsMenuItemLine() && record.state == Checked) {
+    const MenuItemRecord* item =
+        table.FindItemRecord(shape.boardId, shape.keyParts[2], shape.keyParts[3]);
+    if (!item) return LineAction::Keep;
+    action = ByState(item->state, item->loadedState, commented);
+  } else {
+    action = ByState(record.state, record.loadedState, commented);
+  }
+  if (action == LineAction::Uncomment && previous && previous->Contains(line)) {
+    return LineAction::Keep;
+  }
+  return action;
+}
+
+std::u16string RewriteLine(const std::u16string& line, const BoardTable& table,
+                           PreviousComments* previous) {
+  LineShape shape;
+  switch (DecideLine(line, table, previous, shape)) {
+    case LineAction::Comment:
+      return u"#" + line;
+    case LineAction::Uncomment:
+      return line.substr(1);
+    case LineAction::Keep:
+      break;
+  }
+  return line;
+}
+
+}  // namespace trimdeck
