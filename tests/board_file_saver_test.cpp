@@ -1,0 +1,231 @@
+#include "rewrite/board_file_saver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+using test::ReadFile;
+using test::WriteFile;
+
+constexpr std::string_view kBoards =
+    "# A small package\n"
+    "b1.name=Board One\n"
+    "b1.menu.cpu=Processor\n"
+    "b1.menu.cpu.fast=Fast\n"
+    "b1.menu.cpu.fast.build.f=16\n"
+    "#b1.menu.cpu.slow=Slow\n"
+    "#b1.upload.protocol=stk500v2\n"
+    "b2.name=Board Two\n";
+
+class SaverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    file = dir / "boards.txt";
+    backup = dir / "boards.txt.original";
+    temporary = dir / "boards.txt.temp_file_";
+  }
+  void LoadBytes(std::string_view bytes) {
+    WriteFile(file, bytes);
+    loaded.Load(file);
+    ASSERT_EQ(loaded.filePath, file);
+  }
+  bool Save(FileSystem& files) {
+    loaded.messages.messages.clear();
+    return SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, files);
+  }
+  bool Save() { return Save(loaded.files); }
+  std::vector<std::u16string> Texts() const { return loaded.MessageTexts(); }
+  static std::vector<std::u16string> Only(std::u16string_view text) {
+    return {std::u16string(text)};
+  }
+
+  test::TempDir dir;
+  std::filesystem::path file, backup, temporary;
+  test::Loaded loaded;
+};
+
+TEST_F(SaverTest, SaveBeforeAnyLoadDoesNothing) {
+  EXPECT_FALSE(Save());
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(SaverTest, UncheckingABoardCommentsAllItsLines) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Texts(), Only(kSaved));
+  EXPECT_EQ(loaded.messages.messages[0].kind, MessageKind::Information);
+  EXPECT_EQ(ReadFile(file),
+            "# A small package\n"
+            "#b1.name=Board One\n"
+            "#b1.menu.cpu=Processor\n"
+            "#b1.menu.cpu.fast=Fast\n"
+            "#b1.menu.cpu.fast.build.f=16\n"
+            "#b1.menu.cpu.slow=Slow\n"
+            "#b1.upload.protocol=stk500v2\n"
+            "b2.name=Board Two\n");
+  EXPECT_EQ(ReadFile(backup), kBoards);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+TEST_F(SaverTest, BackupIsMadeOnceAndNeverRefreshed) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b2").state = Unchecked;
+  ASSERT_TRUE(Save());
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(backup), kBoards);
+}
+
+TEST_F(SaverTest, FolderAtTheBackupPathCountsAsTheBackup) {
+  LoadBytes(kBoards);
+  std::filesystem::create_directory(backup);
+  loaded.Board(u"b2").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_TRUE(std::filesystem::is_directory(backup));
+  EXPECT_EQ(ReadFile(file), std::string(kBoards.substr(0, kBoards.size() - 18)) + "#b2.name=Board Two\n");
+}
+
+TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
+  LoadBytes(kBoards);
+  WriteFile(temporary, "left over");
+  loaded.Board(u"b1").state = Unchecked;
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary));
+  EXPECT_EQ(ReadFile(file), kBoards);
+  EXPECT_EQ(ReadFile(temporary), "left over");
+  EXPECT_EQ(ReadFile(backup), kBoards) << "the first Save made its backup nevertheless";
+}
+
+TEST_F(SaverTest, SymbolicLinkAtTheTemporaryPathIsNeverFollowed) {
+  LoadBytes(kBoards);
+  const auto elsewhere = dir / "elsewhere.txt";
+  WriteFile(elsewhere, "not yours");
+  std::filesystem::create_symlink(elsewhere, temporary);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary));
+  EXPECT_EQ(ReadFile(elsewhere), "not yours");
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+TEST_F(SaverTest, FailedBackupStopsBeforeAnythingElse) {
+  LoadBytes(kBoards);
+  test::FaultyFileSystem files;
+  files.failCopyTo = backup;
+  EXPECT_FALSE(Save(files));
+  EXPECT_EQ(Texts(), Only(kErrorCreatingBackup));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+TEST_F(SaverTest, TemporaryCopyThatCannotBeOpenedIsDeleted) {
+  LoadBytes(kBoards);
+  test::FaultyFileSystem files;
+  files.failOpenRead = temporary;
+  EXPECT_FALSE(Save(files));
+  EXPECT_EQ(Texts(), Only(kErrorOpeningTemporary));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_EQ(ReadFile(file), kBoards);
+  EXPECT_TRUE(std::filesystem::exists(backup));
+}
+
+TEST_F(SaverTest, BoardFileThatCannotBeOpenedStaysAsItWas) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  test::FaultyFileSystem files;
+  files.failOpenWrite = file;
+  EXPECT_FALSE(Save(files));
+  EXPECT_EQ(Texts(), Only(kErrorOpeningBoardFile));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+TEST_F(SaverTest, EmptyFileStaysEmpty) {
+  LoadBytes("");
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), "");
+  EXPECT_EQ(Texts(), Only(kSaved));
+}
+
+TEST_F(SaverTest, LineEndsBecomeLf) {
+  LoadBytes("b1.name=One\r\nb1.build.x=1\r\n\r\nb2.name=Two");
+  loaded.Board(u"b2").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), "b1.name=One\nb1.build.x=1\n\n#b2.name=Two\n");
+}
+
+TEST_F(SaverTest, BytesAbove127AreKept) {
+  const std::string bytes = "yun.name=Arduino Y\xC3\xBAn\ncaf.name=Caf\xE9\n";
+  LoadBytes(bytes);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), bytes);
+}
+
+TEST_F(SaverTest, EverythingFromTheEndMarkOnIsCarriedThrough) {
+  using namespace std::string_literals;
+  LoadBytes("b1.name=One\n\x1A" "b1.upload.x=1\r\n\0junk"s);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), "#b1.name=One\n\x1A" "b1.upload.x=1\r\n\0junk"s);
+}
+
+TEST_F(SaverTest, WriteFailureRestoresTheBoardFile) {
+  const std::string big = std::string(kBoards) + std::string(200000, '#') + "\n";
+  LoadBytes(big);
+  loaded.Board(u"b1").state = Unchecked;
+  test::FaultyFileSystem files;
+  files.failWritesOf = file;
+  files.failAfterBytes = 70000;  // beyond the first buffer, so part of the file was rewritten
+  try {
+    (void)Save(files);
+    ADD_FAILURE() << "the failure must be reported";
+  } catch (const FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("restored"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadFile(file), big);
+  EXPECT_EQ(ReadFile(temporary), big) << "the copy stays";
+  EXPECT_EQ(ReadFile(backup), big);
+  EXPECT_TRUE(Texts().empty()) << "no \"Saved\"";
+}
+
+TEST_F(SaverTest, ZeroByteThatAppearedSinceTheLoadIsNeverCutOff) {
+  using namespace std::string_literals;
+  LoadBytes(kBoards);
+  const std::string changed = "b1.name=One\n\0\0b2.name=Two\n"s;
+  WriteFile(file, changed);
+  loaded.Board(u"b1").state = Unchecked;
+  EXPECT_THROW((void)Save(), FileError);
+  EXPECT_EQ(ReadFile(file), changed);
+}
+
+TEST_F(SaverTest, SaveWithoutChangesChangesNoLine) {
+  LoadBytes(kBoards);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+// Commented lines of the package's author survive a board being unchecked and checked again.
+TEST_F(SaverTest, UncheckThenRecheckGivesTheOriginalBack) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+
+  test::Loaded next;
+  next.Load(file);
+  BoardRecord& b1 = next.Board(u"b1");
+  EXPECT_EQ(b1.state, Unchecked);
+  b1.state = Checked;
+  for (std::int32_t m = 0; m < b1.menuCount; ++m) {
+    for (std::int32_t i = 0; i < b1.menus[m].itemCount; ++i) b1.menus[m].items[i].state = Checked;
+  }
+  ASSERT_TRUE(SaveBoardFile(next.filePath, next.table, next.messages, next.files));
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+}  // namespace
+}  // namespace trimdeck

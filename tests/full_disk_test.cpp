@@ -1,0 +1,112 @@
+// Saves onto a small filesystem that fills up at each step of a Save.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/errors.h"
+#include "rewrite/board_file_saver.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+using test::ReadFile;
+
+enum class FullAt { BackupCopy, TemporaryCopy, Rewrite };
+
+struct FullDiskCase {
+  const char* name;
+  FullAt fullAt;
+};
+
+class FullDiskTest : public testing::TestWithParam<FullDiskCase> {
+ protected:
+  void SetUp() override {
+    mountPoint = dir / "disk";
+    std::filesystem::create_directory(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=2m") != 0) {
+      GTEST_SKIP() << "a tmpfs cannot be mounted here (" << std::strerror(errno)
+                   << "); this test needs root with CAP_SYS_ADMIN";
+    }
+    mounted = true;
+    file = mountPoint / "boards.txt";
+    for (int i = 0; i < 20000; ++i) boards += "b1.x" + std::to_string(i) + "=v\n";
+    boards = "b1.name=One\n" + boards;
+    test::WriteFile(file, boards);
+  }
+  void TearDown() override {
+    if (mounted) ::umount2(mountPoint.c_str(), MNT_DETACH);
+  }
+  // Takes all free space but `leave` bytes.
+  void FillLeaving(std::size_t leave) {
+    struct statvfs status {};
+    ASSERT_EQ(::statvfs(mountPoint.c_str(), &status), 0);
+    const std::size_t free = status.f_bavail * status.f_frsize;
+    ASSERT_GT(free, leave);
+    const int fd = ::open((mountPoint / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(free - leave)), 0);
+    ::close(fd);
+  }
+
+  test::TempDir dir;
+  std::filesystem::path mountPoint, file;
+  bool mounted = false;
+  std::string boards;
+};
+
+TEST_P(FullDiskTest, LosesNothing) {
+  const FullAt fullAt = GetParam().fullAt;
+  const auto backup = WithSuffix(file, kBackupSuffix);
+  const auto temporary = WithSuffix(file, kTemporarySuffix);
+  test::Loaded loaded;
+  loaded.Load(file);
+  ASSERT_EQ(loaded.filePath, file);
+  loaded.Board(u"b1").state = Unchecked;  // the rewrite grows by one "#" a line
+
+  if (fullAt != FullAt::BackupCopy) std::filesystem::create_directory(backup);
+  // Room for the backup or temporary copy to begin, not to end; for the rewrite, room for the
+  // temporary copy and a little more than the board file had.
+  const std::size_t room = fullAt == FullAt::Rewrite ? boards.size() + 8192 : boards.size() / 2;
+  FillLeaving(room);
+
+  std::string error;
+  try {
+    (void)SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files);
+  } catch (const FileError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(ReadFile(file), boards);
+  switch (fullAt) {
+    case FullAt::BackupCopy:
+      EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kErrorCreatingBackup)});
+      EXPECT_FALSE(std::filesystem::exists(backup)) << "no part of a backup may stay";
+      EXPECT_FALSE(std::filesystem::exists(temporary));
+      break;
+    case FullAt::TemporaryCopy:
+      EXPECT_EQ(loaded.MessageTexts(),
+                std::vector<std::u16string>{std::u16string(kErrorCreatingTemporary)});
+      EXPECT_FALSE(std::filesystem::exists(temporary));
+      break;
+    case FullAt::Rewrite:
+      EXPECT_TRUE(loaded.MessageTexts().empty());
+      EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+      EXPECT_NE(error.find("restored"), std::string::npos) << error;
+      EXPECT_EQ(ReadFile(temporary), boards);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
+                         testing::Values(FullDiskCase{"backup_copy", FullAt::BackupCopy},
+                                         FullDiskCase{"temporary_copy", FullAt::TemporaryCopy},
+                                         FullDiskCase{"rewrite", FullAt::Rewrite}),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace trimdeck

@@ -1,0 +1,122 @@
+#include "rewrite/rewrite_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "catalogue/board_table.h"
+#include "platform/file_system.h"
+#include "rewrite/previous_comments.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+// A state as loaded from the file and as the user left it.
+struct States {
+  CheckState loaded;
+  CheckState now;
+};
+constexpr States kOn{Checked, Checked};         // checked, untouched
+constexpr States kOff{Unchecked, Unchecked};    // unchecked, untouched
+constexpr States kTurnedOn{Unchecked, Checked};  // the user checked it
+constexpr States kTurnedOff{Checked, Unchecked};
+
+struct RewriteCase {
+  const char* name;
+  std::u16string line;
+  std::optional<States> board;  // of board b1; none: the table has no b1
+  std::optional<States> fast;   // of item fast of menu cpu of b1; none: no such item
+  std::u16string written;
+};
+
+class RewriteLineTest : public testing::TestWithParam<RewriteCase> {
+ protected:
+  void SetUp() override {
+    const RewriteCase& c = GetParam();
+    if (!c.board) return;
+    ASSERT_TRUE(table.AppendBoard(u"Board One", u"b1", c.board->loaded));
+    table.board(0).state = c.board->now;
+    if (!c.fast) return;
+    RecordingMessageSink messages;
+    table.AddMenuItem(u"b1", u"cpu", u"fast", c.fast->loaded, messages);
+    table.board(0).menus[0].items[0].state = c.fast->now;
+  }
+  BoardTable table;
+};
+
+TEST_P(RewriteLineTest, WritesTheLineTheStatesCallFor) {
+  EXPECT_EQ(RewriteLine(GetParam().line, table), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteLineTest,
+    testing::Values(
+        // Every line of an unchecked board is commented out, its menu item lines included.
+        RewriteCase{"unchecked_board_comments", u"b1.name=Board One", kTurnedOff, {}, u"#b1.name=Board One"},
+        RewriteCase{"unchecked_board_keeps_commented", u"#b1.name=Board One", kOff, {}, u"#b1.name=Board One"},
+        RewriteCase{"menu_title_is_a_board_line", u"b1.menu.cpu=Processor", kTurnedOff, kOn,
+                    u"#b1.menu.cpu=Processor"},
+        RewriteCase{"unchecked_board_comments_checked_item", u"b1.menu.cpu.fast=Fast", kTurnedOff, kOn,
+                    u"#b1.menu.cpu.fast=Fast"},
+        RewriteCase{"unchecked_board_keeps_commented_item", u"#b1.menu.cpu.fast=Fast", kOff, kOff,
+                    u"#b1.menu.cpu.fast=Fast"},
+        // A checked board stays active; its menu item lines follow their items.
+        RewriteCase{"checked_board_keeps_active", u"b1.name=Board One", kOn, {}, u"b1.name=Board One"},
+        RewriteCase{"menu_title_of_checked_board", u"b1.menu.cpu=Processor", kOn, kTurnedOff,
+                    u"b1.menu.cpu=Processor"},
+        RewriteCase{"unchecked_item_comments", u"b1.menu.cpu.fast=Fast", kOn, kTurnedOff,
+                    u"#b1.menu.cpu.fast=Fast"},
+        RewriteCase{"unchecked_item_property_comments", u"b1.menu.cpu.fast.build.f=16", kOn, kTurnedOff,
+                    u"#b1.menu.cpu.fast.build.f=16"},
+        RewriteCase{"unchecked_item_keeps_commented", u"#b1.menu.cpu.fast=Fast", kOn, kOff,
+                    u"#b1.menu.cpu.fast=Fast"},
+        RewriteCase{"checked_item_keeps_active", u"b1.menu.cpu.fast=Fast", kOn, kOn, u"b1.menu.cpu.fast=Fast"},
+        // Uncommenting: only what the user checked since the load.
+        RewriteCase{"rechecked_board_uncomments", u"#b1.name=Board One", kTurnedOn, {}, u"b1.name=Board One"},
+        RewriteCase{"uncomment_removes_one_character", u"##b1.name=Board One", kTurnedOn, {},
+                    u"#b1.name=Board One"},
+        RewriteCase{"rechecked_item_uncomments", u"#b1.menu.cpu.fast=Fast", kOn, kTurnedOn,
+                    u"b1.menu.cpu.fast=Fast"},
+        RewriteCase{"rechecked_board_does_not_decide_item", u"#b1.menu.cpu.fast=Fast", kTurnedOn, kOn,
+                    u"#b1.menu.cpu.fast=Fast"},
+        RewriteCase{"authors_comment_of_checked_board_stays", u"#b1.upload.protocol=stk500v2", kOn, {},
+                    u"#b1.upload.protocol=stk500v2"},
+        RewriteCase{"authors_comment_of_checked_item_stays", u"#b1.menu.cpu.fast.extra=-d", kOn, kOn,
+                    u"#b1.menu.cpu.fast.extra=-d"},
+        // What the table does not hold is never changed.
+        RewriteCase{"unknown_item_of_checked_board", u"#b1.menu.cpu.slow=Slow", kTurnedOn, kOn,
+                    u"#b1.menu.cpu.slow=Slow"},
+        RewriteCase{"unknown_board", u"b9.name=Other", kTurnedOff, {}, u"b9.name=Other"},
+        RewriteCase{"ids_compare_case_sensitively", u"B1.name=Board One", kTurnedOff, {}, u"B1.name=Board One"},
+        RewriteCase{"leading_blank_is_part_of_the_id", u" b1.name=Board One", kTurnedOff, {},
+                    u" b1.name=Board One"},
+        RewriteCase{"menu_as_id", u"menu.cpu=Processor", kTurnedOff, {}, u"menu.cpu=Processor"},
+        RewriteCase{"one_key_part", u"b1=1.0", kTurnedOff, {}, u"b1=1.0"},
+        RewriteCase{"no_equals", u"b1.name", kTurnedOff, {}, u"b1.name"},
+        RewriteCase{"no_dot", u"b1=x", kTurnedOff, {}, u"b1=x"},
+        RewriteCase{"empty_line", u"", kTurnedOff, {}, u""},
+        RewriteCase{"empty_table", u"b1.name=Board One", std::nullopt, {}, u"b1.name=Board One"}),
+    test::CaseName());
+
+// The file as it was before trimdeck first saved it holds the package author's comments.
+TEST(RewriteLineTest, LineCommentedInThePreviousBackupStaysCommented) {
+  test::TempDir dir;
+  const auto backup = dir / "boards.txt.original";
+  test::WriteFile(backup, "b1.name=Board One\n#b1.upload.protocol=stk500v2\n");
+  BoardTable table;
+  ASSERT_TRUE(table.AppendBoard(u"Board One", u"b1", Unchecked));
+  table.board(0).state = Checked;
+  DiskFileSystem files;
+  PreviousComments previous(files, backup, true);
+  EXPECT_EQ(RewriteLine(u"#b1.upload.protocol=stk500v2", table, &previous),
+            u"#b1.upload.protocol=stk500v2");
+  EXPECT_EQ(RewriteLine(u"#b1.name=Board One", table, &previous), u"b1.name=Board One");
+
+  PreviousComments madeByThisSave(files, backup, false);
+  EXPECT_EQ(RewriteLine(u"#b1.upload.protocol=stk500v2", table, &madeByThisSave),
+            u"b1.upload.protocol=stk500v2");
+}
+
+}  // namespace
+}  // namespace trimdeck

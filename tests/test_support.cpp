@@ -1,0 +1,140 @@
+#include "tests/test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "catalogue/board_file_loader.h"
+#include "platform/errors.h"
+
+namespace trimdeck::test {
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "trimdeck-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) ADD_FAILURE() << "cannot read " << path;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string TestNameOf(std::string_view text) {
+  std::string name(text);
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
+
+std::filesystem::path CorpusFile(const std::string& folder) {
+  return std::filesystem::path(TRIMDECK_CORPUS_DIR) / folder / "boards.txt";
+}
+
+std::vector<std::string> CorpusFolders() {
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(TRIMDECK_CORPUS_DIR)) {
+    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+  }
+  std::sort(folders.begin(), folders.end());
+  return folders;
+}
+
+std::string WithLfEndings(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    out.push_back(bytes[i]);
+  }
+  if (!out.empty() && out.back() != '\n') out.push_back('\n');
+  return out;
+}
+
+void Loaded::Load(const std::filesystem::path& path) {
+  LoadBoardFile(path, table, filePath, BoardLists{boardRows, menuRows, itemRows}, messages, files);
+}
+
+std::vector<std::u16string> Loaded::MessageTexts() const {
+  std::vector<std::u16string> texts;
+  for (const Message& message : messages.messages) texts.push_back(message.text);
+  return texts;
+}
+
+std::size_t Loaded::CountMessages(std::u16string_view text) const {
+  return static_cast<std::size_t>(std::count_if(messages.messages.begin(), messages.messages.end(),
+                                                [&](const Message& m) { return m.text == text; }));
+}
+
+BoardRecord& Loaded::Board(std::u16string_view boardId) {
+  const auto index = table.FindBoardById(boardId);
+  if (!index) throw std::runtime_error("no such board in the loaded file");
+  return table.board(*index);
+}
+
+namespace {
+
+class FailingWriter : public FileWriter {
+ public:
+  FailingWriter(std::unique_ptr<FileWriter> inner, std::filesystem::path path, std::size_t budget)
+      : inner_(std::move(inner)), path_(std::move(path)), budget_(budget) {}
+  void Write(std::string_view bytes) override {
+    if (bytes.size() > budget_) {
+      inner_->Write(bytes.substr(0, budget_));
+      inner_->Commit();  // what was written reaches the file, as on a disk that filled up
+      budget_ = 0;
+      throw FileError(path_, "Error writing " + path_.string() + ": injected failure");
+    }
+    budget_ -= bytes.size();
+    inner_->Write(bytes);
+  }
+  void Commit() override { inner_->Commit(); }
+
+ private:
+  std::unique_ptr<FileWriter> inner_;
+  std::filesystem::path path_;
+  std::size_t budget_;
+};
+
+}  // namespace
+
+bool FaultyFileSystem::CopyFileExclusive(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (failCopyTo == to) return false;
+  return DiskFileSystem::CopyFileExclusive(from, to);
+}
+
+std::unique_ptr<ByteSource> FaultyFileSystem::OpenRead(const std::filesystem::path& path) {
+  if (failOpenRead == path) return nullptr;
+  return DiskFileSystem::OpenRead(path);
+}
+
+std::unique_ptr<FileWriter> FaultyFileSystem::OpenWrite(const std::filesystem::path& path) {
+  if (failOpenWrite == path) return nullptr;
+  std::unique_ptr<FileWriter> writer = DiskFileSystem::OpenWrite(path);
+  if (writer && failWritesOf == path) {
+    failWritesOf.reset();
+    return std::make_unique<FailingWriter>(std::move(writer), path, failAfterBytes);
+  }
+  return writer;
+}
+
+}  // namespace trimdeck::test

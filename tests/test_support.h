@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/board_table.h"
+#include "platform/file_system.h"
+#include "platform/list_rows.h"
+#include "platform/message_sink.h"
+
+namespace trimdeck {
+
+// gtest shows 16-bit strings as their bytes, which is what the file held.
+inline void PrintTo(const std::u16string& text, std::ostream* out);
+
+namespace test {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] std::filesystem::path operator/(const std::string& name) const {
+    return path_ / name;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+[[nodiscard]] std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Names rows of a table of cases by their `name` (or by the text of a `const char*` row), with
+// every character that a test name cannot hold made "_".
+std::string TestNameOf(std::string_view text);
+struct CaseName {
+  template <typename Case>
+  std::string operator()(const testing::TestParamInfo<Case>& row) const {
+    if constexpr (std::is_pointer_v<Case>) {
+      return TestNameOf(row.param);
+    } else {
+      return TestNameOf(row.param.name);
+    }
+  }
+};
+
+// A real board file of ../shared/corpus, by folder name.
+[[nodiscard]] std::filesystem::path CorpusFile(const std::string& folder);
+[[nodiscard]] std::vector<std::string> CorpusFolders();
+
+// The file's lines as a Save without changes writes them: CR LF as LF, a final LF added.
+[[nodiscard]] std::string WithLfEndings(std::string_view bytes);
+
+// Everything that one load produces, loaded from disk as a drop loads it.
+struct Loaded {
+  DiskFileSystem files;
+  RecordingMessageSink messages;
+  BoardTable table;
+  std::filesystem::path filePath;
+  MemoryListRows boardRows, menuRows, itemRows;
+
+  void Load(const std::filesystem::path& path);
+  [[nodiscard]] std::vector<std::u16string> MessageTexts() const;
+  [[nodiscard]] std::size_t CountMessages(std::u16string_view text) const;
+  // The first board with this id; fails the test when there is none.
+  BoardRecord& Board(std::u16string_view boardId);
+};
+
+// A file system on the disk whose operations a test can make fail.
+class FaultyFileSystem : public DiskFileSystem {
+ public:
+  bool CopyFileExclusive(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override;
+  std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
+  std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+
+  std::optional<std::filesystem::path> failCopyTo;
+  std::optional<std::filesystem::path> failOpenRead;
+  std::optional<std::filesystem::path> failOpenWrite;
+  // The next writer opened for `failWritesOf` throws FileError once this many bytes went through.
+  std::optional<std::filesystem::path> failWritesOf;
+  std::size_t failAfterBytes = 0;
+};
+
+}  // namespace test
+}  // namespace trimdeck
+
+inline void trimdeck::PrintTo(const std::u16string& text, std::ostream* out) {
+  *out << '"';
+  for (const char16_t c : text) {
+    if (c < 0x100) {
+      *out << static_cast<char>(c);
+    } else {
+      *out << "\\u" << std::hex << static_cast<int>(c) << std::dec;
+    }
+  }
+  *out << '"';
+}

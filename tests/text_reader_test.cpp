@@ -1,0 +1,102 @@
+#include "platform/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+using namespace std::string_literals;
+
+// Hands out one byte per read, so that every byte pair straddles a buffer refill.
+class OneByteSource : public ByteSource {
+ public:
+  explicit OneByteSource(std::string_view bytes) : inner_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    return inner_.Read(buffer, std::min<std::size_t>(capacity, 1));
+  }
+
+ private:
+  MemorySource inner_;
+};
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::u16string> lines;
+  std::string rest;  // what CopyRest gives: the end mark and what follows it
+};
+
+class TextReaderTest : public testing::TestWithParam<ReadCase> {
+ protected:
+  static void Check(ByteSource& source) {
+    const ReadCase& c = GetParam();
+    TextReader reader(source, "test");
+    std::vector<std::u16string> lines;
+    std::u16string line;
+    while (reader.ReadString(line)) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_FALSE(reader.ReadString(line)) << "the end stays the end";
+    EXPECT_EQ(reader.EndedAtEndMark(), !c.rest.empty());
+    MemorySink rest;
+    reader.CopyRest(rest);
+    EXPECT_EQ(rest.bytes, c.rest);
+  }
+};
+
+TEST_P(TextReaderTest, WholeBuffer) {
+  MemorySource source(GetParam().bytes);
+  Check(source);
+}
+
+TEST_P(TextReaderTest, OneByteAtATime) {
+  OneByteSource source(GetParam().bytes);
+  Check(source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextReaderTest,
+    testing::Values(
+        ReadCase{"empty_file", "", {}, ""},
+        ReadCase{"final_lf_gives_no_empty_line", "a\nb\n", {u"a", u"b"}, ""},
+        ReadCase{"text_after_last_lf_is_a_line", "a\nb", {u"a", u"b"}, ""},
+        ReadCase{"empty_lines_kept", "\n\na\n", {u"", u"", u"a"}, ""},
+        ReadCase{"crlf_read_as_lf", "a\r\nb\r\n", {u"a", u"b"}, ""},
+        ReadCase{"lone_cr_stays", "a\rb\n", {u"a\rb"}, ""},
+        ReadCase{"cr_only_endings_are_one_line", "a\rb\r", {u"a\rb\r"}, ""},
+        ReadCase{"cr_cr_lf_keeps_one_cr", "a\r\r\n", {u"a\r"}, ""},
+        ReadCase{"bytes_become_latin1", "Caf\xC3\xA9\n", {u"Caf\u00C3\u00A9"}, ""},
+        ReadCase{"byte_order_mark_is_text", "\xEF\xBB\xBFu.name=U\n", {u"\u00EF\u00BB\u00BFu.name=U"},
+                 ""},
+        ReadCase{"end_mark_ends_the_text", "a\nb\x1A" "c\nd\n", {u"a", u"b"}, "\x1A" "c\nd\n"},
+        ReadCase{"end_mark_after_lf", "a\n\x1A", {u"a"}, "\x1A"},
+        ReadCase{"end_mark_first", "\x1A" "a\n", {}, "\x1A" "a\n"},
+        ReadCase{"cr_before_end_mark_stays", "a\r\x1A", {u"a\r"}, "\x1A"},
+        ReadCase{"zero_after_end_mark_is_not_read", "a\x1A\0b"s, {u"a"}, "\x1A\0b"s}),
+    test::CaseName());
+
+TEST(TextReaderTest, ZeroByteIsNotText) {
+  using namespace std::string_literals;
+  const std::string bytes = "u\0.name=x\n"s;
+  MemorySource source(bytes);
+  TextReader reader(source, "utf16.txt");
+  std::u16string line;
+  EXPECT_THROW((void)reader.ReadString(line), NotTextError);
+}
+
+TEST(TextReaderTest, LongLineCrossesBuffers) {
+  const std::string longText(200000, 'x');
+  const std::string bytes = longText + "\r\nend";
+  MemorySource source(bytes);
+  TextReader reader(source, "long");
+  std::u16string line;
+  ASSERT_TRUE(reader.ReadString(line));
+  EXPECT_EQ(line.size(), longText.size());
+  ASSERT_TRUE(reader.ReadString(line));
+  EXPECT_EQ(line, u"end");
+}
+
+}  // namespace
+}  // namespace trimdeck
