@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
           ->type_name("ID");
   CLI::Option* checkItem =
       applyCommand->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
-          ->expected(3)
+          ->type_size(3)
           ->type_name("ID MENU ITEM");
   CLI::Option* uncheckItem =
       applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
-          ->expected(3)
+          ->type_size(3)
           ->type_name("ID MENU ITEM");
   applyCommand->add_flag("--dry-run", apply.dryRun,
                          "Print what Save would change as a unified diff; touch no file");
