@@ -21,7 +21,7 @@ void ResetAll(BoardTable& table, BoardLists lists) {
 
 void ReadNameLine(const LineShape& shape, BoardTable& table, ListRows& boardRows,
                   MessageSink& messages) {
-  if (shape.fields.size() < 2) {
+  if (!shape.value) {
     throw InvalidArgumentError("Invalid argument: the name line of board \"" +
                                ToBytes(shape.boardId) + "\" has no value outside quotes");
   }
@@ -29,7 +29,7 @@ void ReadNameLine(const LineShape& shape, BoardTable& table, ListRows& boardRows
     messages.Show(kTooManyBoards);
     return;
   }
-  const std::u16string& displayName = shape.fields[1];
+  const std::u16string displayName(*shape.value);
   if (!table.AppendBoard(displayName, shape.boardId, shape.lineState)) {
     messages.Show(kBoardNameTooLong);
     return;

@@ -30,6 +30,12 @@ bool NameEquals(const NameField& field, std::u16string_view name) {
 // writes must stay untouched (see the class comment).
 BoardTable::BoardTable() : m_boards(std::make_unique_for_overwrite<BoardRecord[]>(kMaxBoards)) {}
 
+void BoardTable::Clear() noexcept {
+  m_boardCount = 0;
+  m_lastFoundBoard = m_lastMissingCount = -1;
+  m_lastMenuBoard = m_lastItemBoard = -1;
+}
+
 bool BoardTable::AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
                              CheckState state) {
   if (displayName.size() > kMaxNameLength || boardId.size() > kMaxNameLength) return false;
@@ -103,9 +109,18 @@ CheckState BoardTable::GetItemState(std::u16string_view boardId, std::u16string_
 }
 
 std::optional<std::int32_t> BoardTable::FindBoardById(std::u16string_view boardId) const {
-  for (std::int32_t i = 0; i < m_boardCount; ++i) {
-    if (NameEquals(m_boards[i].boardId, boardId)) return i;
+  if (m_lastFoundBoard >= 0 && NameEquals(m_boards[m_lastFoundBoard].boardId, boardId)) {
+    return m_lastFoundBoard;
   }
+  if (m_lastMissingCount == m_boardCount && m_lastMissingId == boardId) return std::nullopt;
+  for (std::int32_t i = 0; i < m_boardCount; ++i) {
+    if (NameEquals(m_boards[i].boardId, boardId)) {
+      m_lastFoundBoard = i;
+      return i;
+    }
+  }
+  m_lastMissingId.assign(boardId);
+  m_lastMissingCount = m_boardCount;
   return std::nullopt;
 }
 
@@ -120,8 +135,13 @@ std::optional<std::int32_t> BoardTable::FindBoardByDisplayName(
 std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
                                                  std::u16string_view menu) const {
   const BoardRecord& record = m_boards[board];
+  if (m_lastMenuBoard == board && NameEquals(record.menus[m_lastMenu].name, menu)) return m_lastMenu;
   for (std::int32_t i = 0; i < record.menuCount; ++i) {
-    if (NameEquals(record.menus[i].name, menu)) return i;
+    if (NameEquals(record.menus[i].name, menu)) {
+      m_lastMenuBoard = board;
+      m_lastMenu = i;
+      return i;
+    }
   }
   return std::nullopt;
 }
@@ -129,8 +149,17 @@ std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
 std::optional<std::int32_t> BoardTable::FindMenuItem(std::int32_t board, std::int32_t menu,
                                                      std::u16string_view item) const {
   const MenuRecord& record = m_boards[board].menus[menu];
+  if (m_lastItemBoard == board && m_lastItemMenu == menu &&
+      NameEquals(record.items[m_lastItem].name, item)) {
+    return m_lastItem;
+  }
   for (std::int32_t i = 0; i < record.itemCount; ++i) {
-    if (NameEquals(record.items[i].name, item)) return i;
+    if (NameEquals(record.items[i].name, item)) {
+      m_lastItemBoard = board;
+      m_lastItemMenu = menu;
+      m_lastItem = i;
+      return i;
+    }
   }
   return std::nullopt;
 }

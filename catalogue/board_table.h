@@ -46,19 +46,21 @@ struct MenuItemRecord {
   CheckState loadedState;
 };
 
+// The counts stand before the arrays they count: a record then touches only the pages that its
+// entries in use lie on, which keeps the memory that a load touches small.
 struct MenuRecord {
   NameField name;
-  MenuItemRecord items[kMaxItems];
   std::int32_t itemCount;
+  MenuItemRecord items[kMaxItems];
 };
 
 struct BoardRecord {
   NameField displayName;  // also the text of the board's row
   NameField boardId;
   CheckState state;
-  MenuRecord menus[kMaxMenus];
-  std::int32_t menuCount;
   CheckState loadedState;  // as MenuItemRecord::loadedState
+  std::int32_t menuCount;
+  MenuRecord menus[kMaxMenus];
 };
 
 // The boards, menus and items of the loaded file with their check states. The storage for all
@@ -76,7 +78,7 @@ class BoardTable {
   [[nodiscard]] const BoardRecord& board(std::int32_t index) const { return m_boards[index]; }
 
   // Empties the table as a whole.
-  void Clear() noexcept { m_boardCount = 0; }
+  void Clear() noexcept;
 
   // Appends a board with no menus. Needs boardCount() < kMaxBoards; false, appending nothing,
   // when a name is longer than kMaxNameLength.
@@ -108,6 +110,14 @@ class BoardTable {
  private:
   std::unique_ptr<BoardRecord[]> m_boards;
   std::int32_t m_boardCount = 0;
+  // The last answers of the lookups. The lines of a board, a menu and an item mostly stand
+  // together in a file, and the first entry with a name stays the first while entries are only
+  // appended; an id that the first n records lack stays missing while there are n records.
+  mutable std::int32_t m_lastFoundBoard = -1;
+  mutable std::u16string m_lastMissingId;
+  mutable std::int32_t m_lastMissingCount = -1;
+  mutable std::int32_t m_lastMenuBoard = -1, m_lastMenu = -1;
+  mutable std::int32_t m_lastItemBoard = -1, m_lastItemMenu = -1, m_lastItem = -1;
 };
 
 }  // namespace trimdeck

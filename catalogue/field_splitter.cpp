@@ -4,9 +4,58 @@
 
 namespace trimdeck {
 
+namespace {
+
+// Fills `fields` from the front, reusing the strings (and their memory) that it already holds.
+class FieldWriter {
+ public:
+  explicit FieldWriter(std::vector<std::u16string>& fields) : fields_(fields) {}
+  std::u16string& Put(std::u16string_view field) {
+    if (count_ < fields_.size()) {
+      fields_[count_].assign(field);
+    } else {
+      fields_.emplace_back(field);
+    }
+    return fields_[count_++];
+  }
+  ~FieldWriter() { fields_.resize(count_); }
+
+ private:
+  std::vector<std::u16string>& fields_;
+  std::size_t count_ = 0;
+};
+
+// Cuts at every delimiter: the whole split when the text holds no quote and no mark.
+void CutPlain(std::u16string_view text, char16_t cut, FieldWriter& out) {
+  std::size_t start = 0;
+  std::size_t found;
+  while ((found = text.find(cut, start)) != std::u16string_view::npos) {
+    out.Put(text.substr(start, found - start));
+    start = found + 1;
+  }
+  out.Put(text.substr(start));
+}
+
+// False only for a text without quotes and marks, in which every delimiter cuts. Without branches,
+// as it looks at every character of every line.
+bool MayHoldQuoteOrMark(std::u16string_view text) {
+  static_assert(kFirstMark < kSingleQuoteMark && kFirstMark < kDelimiterMark);
+  bool found = false;
+  for (const char16_t c : text) found |= (c == u'"') | (c == u'\'') | (c >= kFirstMark);
+  return found;
+}
+
+}  // namespace
+
 void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
                  const char16_t* delimiter) {
   const char16_t cut = delimiter[0];
+  FieldWriter out(fields);
+  if (!MayHoldQuoteOrMark(text)) {
+    CutPlain(text, cut, out);
+    return;
+  }
+
   std::u16string work(text);
   bool inDouble = false;
   bool inSingle = false;
@@ -25,6 +74,7 @@ void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
   }
 
   if (inDouble || inSingle) {
+    // A stretch was left open: quoting counts for nothing in this text.
     for (char16_t& c : work) {
       if (c == kDelimiterMark) {
         c = cut;
@@ -38,12 +88,11 @@ void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
     std::erase_if(work, [](char16_t c) { return c == kDoubleQuoteMark || c == kSingleQuoteMark; });
   }
 
-  fields.clear();
-  work.push_back(cut);
   std::size_t start = 0;
   std::size_t found;
+  work.push_back(cut);
   while ((found = work.find(cut, start)) != std::u16string::npos) {
-    std::u16string& field = fields.emplace_back(work, start, found - start);
+    std::u16string& field = out.Put(std::u16string_view(work).substr(start, found - start));
     std::replace(field.begin(), field.end(), kDelimiterMark, cut);
     start = found + 1;
   }

@@ -6,21 +6,62 @@
 
 namespace trimdeck {
 
+namespace {
+
+// Cuts at every `cut`, as SplitFields does for a text without quotes and marks, into views.
+void CutViews(std::u16string_view text, char16_t cut, std::vector<std::u16string_view>& parts) {
+  parts.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == cut) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+}
+
+}  // namespace
+
 bool LineShape::IsNameLine() const { return keyParts.size() == 2 && keyParts[1] == u"name"; }
 
 bool LineShape::IsMenuItemLine() const { return keyParts.size() >= 4 && keyParts[1] == u"menu"; }
 
 bool ReadLineShape(std::u16string_view line, LineShape& shape) {
-  if (line.find(u'=') == std::u16string_view::npos) return false;
-  if (line.find(u'.') == std::u16string_view::npos) return false;
-  SplitFields(line, shape.fields, u"=");
-  SplitFields(shape.fields[0], shape.keyParts, u".");
+  // One pass for the "=" and "." tests and for whether quoting can play a part.
+  std::size_t equals = std::u16string_view::npos;
+  bool dot = false;
+  bool mayQuote = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char16_t c = line[i];
+    if (c == u'=' && equals == std::u16string_view::npos) equals = i;
+    dot |= c == u'.';
+    mayQuote |= (c == u'"') | (c == u'\'') | (c >= kFirstMark);
+  }
+  if (equals == std::u16string_view::npos || !dot) return false;
+
+  if (!mayQuote) {
+    // Without quotes SplitFields cuts at every delimiter: the same fields, taken as views.
+    CutViews(line.substr(0, equals), u'.', shape.keyParts);
+    const std::u16string_view rest = line.substr(equals + 1);
+    shape.value = rest.substr(0, rest.find(u'='));
+  } else {
+    SplitFields(line, shape.fieldStorage, u"=");
+    SplitFields(shape.fieldStorage[0], shape.keyStorage, u".");
+    shape.keyParts.assign(shape.keyStorage.begin(), shape.keyStorage.end());
+    shape.value.reset();
+    if (shape.fieldStorage.size() >= 2) shape.value = shape.fieldStorage[1];
+  }
   if (shape.keyParts.size() < 2) return false;
-  shape.boardId = shape.keyParts[0];
-  if (!shape.boardId.empty() && shape.boardId.front() == u'#') {
-    std::erase(shape.boardId, u'#');
+
+  const std::u16string_view first = shape.keyParts[0];
+  if (!first.empty() && first.front() == u'#') {
+    shape.boardIdStorage.assign(first);
+    std::erase(shape.boardIdStorage, u'#');
+    shape.boardId = shape.boardIdStorage;
     shape.lineState = Unchecked;
   } else {
+    shape.boardId = first;
     shape.lineState = Checked;
   }
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,22 +9,30 @@
 
 namespace trimdeck {
 
-// What the steps that the loader and the saver share find in one line of a board file.
+// What the steps that the loader and the saver share find in one line of a board file. The views
+// point into the line read or into the shape's own storage, and are valid until the next read.
 struct LineShape {
-  std::vector<std::u16string> fields;    // the line cut at unquoted "="; field 0 is the key
-  std::vector<std::u16string> keyParts;  // the key cut at unquoted "."
-  std::u16string boardId;                // key part 0, without its "#"s when it begins with one
-  CheckState lineState = Checked;        // Unchecked when key part 0 begins with "#"
+  std::vector<std::u16string_view> keyParts;  // field 0, the key, cut at unquoted "."
+  std::optional<std::u16string_view> value;   // field 1 of the cut at unquoted "=", if any
+  std::u16string_view boardId;                // key part 0, without its "#"s if it begins with one
+  CheckState lineState = Checked;             // Unchecked when key part 0 begins with "#"
 
   // Two key parts, the second "name": the line that names a board.
   [[nodiscard]] bool IsNameLine() const;
   // Four key parts or more, the second "menu": a line of one menu item.
   [[nodiscard]] bool IsMenuItemLine() const;
+
+  // Storage of what is not a view into the line itself.
+  std::vector<std::u16string> fieldStorage;
+  std::vector<std::u16string> keyStorage;
+  std::u16string boardIdStorage;
 };
 
 // Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
-// its key must have two parts or more. Answers false for a line that fails them, which every
-// reader of the file leaves alone. `shape` is reused from line to line to save allocations.
+// its key, the line's first field when SplitFields cuts it at "=", must have two parts or more
+// when SplitFields cuts it at ".". Answers false for a line that fails them, which every reader
+// of the file leaves alone. `shape` is reused from line to line to save allocations, and `line`
+// must outlive its use.
 [[nodiscard]] bool ReadLineShape(std::u16string_view line, LineShape& shape);
 
 }  // namespace trimdeck

@@ -2,6 +2,7 @@
 // trimdeck window does, for scripts and for machines without a desktop.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <exception>
 #include <map>
 
@@ -45,6 +46,8 @@ std::vector<trimdeck::cli::StateChange> ChangesInOrder(const CLI::App& apply,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A load can report thousands of times; one write per report would cost more than the load.
+  std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
   CLI::App app{"Show and trim the boards and option-menu items of an Arduino boards.txt.",
                "trimdeck-cli"};
   app.footer(kExitStatusText);

@@ -1,5 +1,7 @@
 #include "platform/text_reader.h"
 
+#include <cstring>
+
 #include "platform/errors.h"
 
 namespace trimdeck {
@@ -21,8 +23,8 @@ bool TextReader::Fill() {
 bool TextReader::ReadString(std::u16string& line) {
   line.clear();
   if (finished_) return false;
-  bool any = false;          // whether this line has begun: a final line may be empty but for a CR
-  bool pendingCr = false;    // a CR whose fate depends on the next byte
+  bool any = false;        // whether this line has begun: a final line may be empty but for a CR
+  bool pendingCr = false;  // a CR whose fate depends on the next byte
   while (true) {
     if (position_ == end_ && !Fill()) {
       finished_ = true;
@@ -30,6 +32,30 @@ bool TextReader::ReadString(std::u16string& line) {
       return any;
     }
     const char* data = buffer_.data();
+    if (!pendingCr) {
+      // Fast path: the bytes up to the next LF (or the buffer's end) become the line's characters
+      // in one go, unless one of them is a CR, an end mark or a zero.
+      const void* lf = std::memchr(data + position_, '\n', end_ - position_);
+      const std::size_t stop = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
+      const std::size_t start = line.size();
+      line.resize(start + (stop - position_));
+      bool special = false;
+      for (std::size_t i = position_; i < stop; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        special |= (b == '\r') | (b == 0x1A) | (b == 0);
+        line[start + (i - position_)] = static_cast<char16_t>(b);
+      }
+      if (!special) {
+        any = any || stop > position_;
+        position_ = stop;
+        if (lf) {
+          ++position_;
+          return true;
+        }
+        continue;
+      }
+      line.resize(start);  // take the stretch byte by byte instead
+    }
     while (position_ < end_) {
       const char c = data[position_];
       if (c == '\n') {

@@ -1,0 +1,169 @@
+// Load and save of the largest real board file, and `trimdeck-cli apply` side by side with what a
+// user does by hand: `sed -i` on the file, and `cp` of it as the limit.
+//
+//   make bench    (or build/bench/trimdeck_bench --benchmark_filter=...)
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "catalogue/board_file_loader.h"
+#include "catalogue/board_table.h"
+#include "platform/file_system.h"
+#include "platform/message_sink.h"
+#include "rewrite/board_file_saver.h"
+
+extern char** environ;
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kLargest = fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A scratch folder beside the build, with a fresh copy of the largest file.
+struct Scratch {
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "trimdeck-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+    file = dir / "boards.txt";
+    original = ReadAll(kLargest);
+    Reset();
+  }
+  ~Scratch() { fs::remove_all(dir); }
+  // The board file as it came, with a backup already made, as after a user's first Save.
+  void Reset() const {
+    WriteAll(file, original);
+    fs::path backup = file;
+    backup += ".original";
+    if (!fs::exists(backup)) WriteAll(backup, original);
+  }
+  fs::path dir, file;
+  std::string original;
+};
+
+class NullRows : public ListRows {
+ public:
+  void ResetContent() override {}
+  void AddRow(const std::u16string&, bool) override {}
+};
+
+class NullMessages : public MessageSink {
+ public:
+  using MessageSink::Show;
+  void Show(std::u16string_view, MessageKind) override {}
+};
+
+void Load(const fs::path& path, BoardTable& table, fs::path& filePath, FileSystem& files) {
+  NullRows rows;
+  NullMessages messages;
+  LoadBoardFile(path, table, filePath, BoardLists{rows, rows, rows}, messages, files);
+  if (filePath.empty()) throw std::runtime_error("load failed");
+}
+
+void BM_LoadLargest(benchmark::State& state) {
+  DiskFileSystem files;
+  BoardTable table;
+  fs::path filePath;
+  for (auto _ : state) Load(kLargest, table, filePath, files);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(kLargest)));
+}
+BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
+
+void BM_SaveLargest(benchmark::State& state) {
+  Scratch scratch;
+  DiskFileSystem files;
+  BoardTable table;
+  fs::path filePath;
+  Load(scratch.file, table, filePath, files);
+  table.board(*table.FindBoardById(u"rpipico")).state = Unchecked;
+  NullMessages messages;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scratch.Reset();
+    state.ResumeTiming();
+    if (!SaveBoardFile(filePath, table, messages, files)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveLargest)->Unit(benchmark::kMillisecond);
+
+int Spawn(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // The commands' reports go nowhere, as when a script runs them.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One whole command on a fresh copy of the file, process start and exit included.
+void RunCommand(benchmark::State& state, const std::vector<std::string>& (*command)(const Scratch&)) {
+  Scratch scratch;
+  for (auto _ : state) {
+    state.PauseTiming();
+    scratch.Reset();
+    state.ResumeTiming();
+    if (Spawn(command(scratch)) != 0) state.SkipWithError("command failed");
+  }
+}
+
+void BM_CliApplyUncheck(benchmark::State& state) {
+  RunCommand(state, [](const Scratch& s) -> const std::vector<std::string>& {
+    static std::vector<std::string> args;
+    args = {TRIMDECK_CLI, "apply", s.file.string(), "--uncheck", "rpipico"};
+    return args;
+  });
+}
+BENCHMARK(BM_CliApplyUncheck)->Unit(benchmark::kMillisecond);
+
+void BM_SedInPlace(benchmark::State& state) {
+  RunCommand(state, [](const Scratch& s) -> const std::vector<std::string>& {
+    static std::vector<std::string> args;
+    args = {"sed", "-i", "s/^rpipico\\./#rpipico./", s.file.string()};
+    return args;
+  });
+}
+BENCHMARK(BM_SedInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_Copy(benchmark::State& state) {
+  RunCommand(state, [](const Scratch& s) -> const std::vector<std::string>& {
+    static std::vector<std::string> args;
+    args = {"cp", s.file.string(), (s.dir / "copy.txt").string()};
+    return args;
+  });
+}
+BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace trimdeck
+
+BENCHMARK_MAIN();
