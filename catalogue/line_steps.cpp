@@ -28,17 +28,18 @@ bool LineShape::IsNameLine() const { return keyParts.size() == 2 && keyParts[1] 
 bool LineShape::IsMenuItemLine() const { return keyParts.size() >= 4 && keyParts[1] == u"menu"; }
 
 bool ReadLineShape(std::u16string_view line, LineShape& shape) {
-  // One pass for the "=" and "." tests and for whether quoting can play a part.
-  std::size_t equals = std::u16string_view::npos;
-  bool dot = false;
-  bool mayQuote = false;
+  const std::size_t equals = line.find(u'=');
+  if (equals == std::u16string_view::npos) return false;
+  // One pass, without branches so that it vectorises, for the "." test and for whether quoting
+  // can play a part in the line.
+  unsigned dot = 0;
+  unsigned mayQuote = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const char16_t c = line[i];
-    if (c == u'=' && equals == std::u16string_view::npos) equals = i;
+    const unsigned c = line[i];
     dot |= c == u'.';
     mayQuote |= (c == u'"') | (c == u'\'') | (c >= kFirstMark);
   }
-  if (equals == std::u16string_view::npos || !dot) return false;
+  if (dot == 0) return false;
 
   if (!mayQuote) {
     // Without quotes SplitFields cuts at every delimiter: the same fields, taken as views.
