@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -27,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kLargest = fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt";
+const fs::path kLargest =
+    fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -107,7 +109,8 @@ void BM_SaveLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLargest)->Unit(benchmark::kMillisecond);
 
-int Spawn(std::vector<std::string> args) {
+// Runs a command to its end; its exit status, or -1. `peakKiB` receives its peak resident memory.
+int Spawn(std::vector<std::string> args, long* peakKiB = nullptr) {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -121,12 +124,15 @@ int Spawn(std::vector<std::string> args) {
   ::posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return -1;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  if (peakKiB) *peakKiB = usage.ru_maxrss;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // One whole command on a fresh copy of the file, process start and exit included.
-void RunCommand(benchmark::State& state, const std::vector<std::string>& (*command)(const Scratch&)) {
+void RunCommand(benchmark::State& state,
+                const std::vector<std::string>& (*command)(const Scratch&)) {
   Scratch scratch;
   for (auto _ : state) {
     state.PauseTiming();
@@ -162,6 +168,21 @@ void BM_Copy(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
+
+// The whole table is one block reserved at start, and only the pages that the load writes may
+// become resident: the peak stays far below the block's size.
+void BM_CliShowPeakMemory(benchmark::State& state) {
+  long peakKiB = 0;
+  for (auto _ : state) {
+    if (Spawn({TRIMDECK_CLI, "show", kLargest.string()}, &peakKiB) != 0) {
+      state.SkipWithError("show failed");
+    }
+  }
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+  state.counters["table_block_MiB"] =
+      static_cast<double>(sizeof(BoardRecord) * kMaxBoards) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_CliShowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace trimdeck

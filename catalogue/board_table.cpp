@@ -135,7 +135,8 @@ std::optional<std::int32_t> BoardTable::FindBoardByDisplayName(
 std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
                                                  std::u16string_view menu) const {
   const BoardRecord& record = m_boards[board];
-  if (m_lastMenuBoard == board && NameEquals(record.menus[m_lastMenu].name, menu)) return m_lastMenu;
+  if (m_lastMenuBoard == board && NameEquals(record.menus[m_lastMenu].name, menu))
+    return m_lastMenu;
   for (std::int32_t i = 0; i < record.menuCount; ++i) {
     if (NameEquals(record.menus[i].name, menu)) {
       m_lastMenuBoard = board;

@@ -20,7 +20,8 @@ inline constexpr std::int32_t kNameChars = 128;
 inline constexpr std::size_t kMaxNameLength = kNameChars - 1;
 
 // Reports of the table, shown once per failing call.
-inline constexpr std::u16string_view kMenuItemWithoutBoard = u"Data error, menu item without board name";
+inline constexpr std::u16string_view kMenuItemWithoutBoard =
+    u"Data error, menu item without board name";
 inline constexpr std::u16string_view kTooManyMenus = u"Too many menu item";
 inline constexpr std::u16string_view kTooManyItems = u"Too many menu items";
 // A menu or item name does not fit its field: the entry is refused rather than shortened, so
@@ -88,8 +89,8 @@ class BoardTable {
   // Records the item under the menu of the first board with this id, creating the menu and the
   // item as needed; an item already recorded keeps its state. Failures are reported to `messages`
   // and leave the table unchanged.
-  void AddMenuItem(std::u16string_view boardId, std::u16string_view menu,
-                   std::u16string_view item, CheckState state, MessageSink& messages);
+  void AddMenuItem(std::u16string_view boardId, std::u16string_view menu, std::u16string_view item,
+                   CheckState state, MessageSink& messages);
 
   [[nodiscard]] CheckState GetBoardState(std::u16string_view boardId) const;
   [[nodiscard]] CheckState GetItemState(std::u16string_view boardId, std::u16string_view menu,

@@ -7,9 +7,9 @@
 namespace trimdeck {
 
 // Marks that stand in for quote characters and quoted delimiters while a text is cut.
-inline constexpr char16_t kDelimiterMark = u'\u8977';    // a delimiter inside a quoted stretch
-inline constexpr char16_t kDoubleQuoteMark = u'\u8568';  // a double quote opening or closing one
-inline constexpr char16_t kSingleQuoteMark = u'\u85DC';  // a single quote opening or closing one
+inline constexpr char16_t kDelimiterMark = u'\u8977';     // a delimiter inside a quoted stretch
+inline constexpr char16_t kDoubleQuoteMark = u'\u8568';   // a double quote opening or closing one
+inline constexpr char16_t kSingleQuoteMark = u'\u85DC';   // a single quote opening or closing one
 inline constexpr char16_t kFirstMark = kDoubleQuoteMark;  // the lowest of the three
 
 // Cuts `text` into `fields` at every `delimiter` (one character) that stands outside a stretch in

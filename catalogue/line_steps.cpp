@@ -23,9 +23,13 @@ void CutViews(std::u16string_view text, char16_t cut, std::vector<std::u16string
 
 }  // namespace
 
-bool LineShape::IsNameLine() const { return keyParts.size() == 2 && keyParts[1] == u"name"; }
+bool LineShape::IsNameLine() const {
+  return keyParts.size() == 2 && keyParts[1] == u"name";
+}
 
-bool LineShape::IsMenuItemLine() const { return keyParts.size() >= 4 && keyParts[1] == u"menu"; }
+bool LineShape::IsMenuItemLine() const {
+  return keyParts.size() >= 4 && keyParts[1] == u"menu";
+}
 
 bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   const std::size_t equals = line.find(u'=');

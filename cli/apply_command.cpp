@@ -75,11 +75,17 @@ int RunApply(const ApplyOptions& options) {
       return 1;
     }
   }
-  if (options.dryRun) {
-    PrintDryRun(loaded);
-    return 0;
+  try {
+    if (options.dryRun) {
+      PrintDryRun(loaded);
+      return 0;
+    }
+    return SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files) ? 0 : 1;
+  } catch (const PlatformError& error) {
+    // Where the window's Save handler ends with an error box.
+    loaded.messages.Show(FromBytes(error.what()), MessageKind::Error);
+    return 1;
   }
-  return SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files) ? 0 : 1;
 }
 
 }  // namespace trimdeck::cli

@@ -14,6 +14,8 @@ void ConsoleMessageSink::Show(std::u16string_view text, MessageKind kind) {
   texts.push_back(std::move(bytes));
 }
 
-void PrintError(const std::string& text) { std::fprintf(stderr, "trimdeck-cli: %s\n", text.c_str()); }
+void PrintError(const std::string& text) {
+  std::fprintf(stderr, "trimdeck-cli: %s\n", text.c_str());
+}
 
 }  // namespace trimdeck::cli

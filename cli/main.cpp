@@ -21,9 +21,9 @@ constexpr const char* kExitStatusText =
     "the save failed; 2 a usage error.";
 
 // The state changes of `apply` in the order given on the command line, whatever options gave them.
-std::vector<trimdeck::cli::StateChange> ChangesInOrder(const CLI::App& apply,
-                                                       const std::map<const CLI::Option*, bool>& boards,
-                                                       const std::map<const CLI::Option*, bool>& items) {
+std::vector<trimdeck::cli::StateChange> ChangesInOrder(
+    const CLI::App& apply, const std::map<const CLI::Option*, bool>& boards,
+    const std::map<const CLI::Option*, bool>& items) {
   std::vector<trimdeck::cli::StateChange> changes;
   std::map<const CLI::Option*, std::size_t> used;  // values taken so far, per option
   for (const CLI::Option* option : apply.parse_order()) {
@@ -35,7 +35,8 @@ std::vector<trimdeck::cli::StateChange> ChangesInOrder(const CLI::App& apply,
     } else if (const auto item = items.find(option); item != items.end()) {
       // An item option records one entry per value; the first of each three makes the change.
       if (next % 3 == 0) {
-        changes.push_back({item->second, values.at(next), values.at(next + 1), values.at(next + 2)});
+        changes.push_back(
+            {item->second, values.at(next), values.at(next + 1), values.at(next + 2)});
       }
       ++next;
     }
@@ -68,10 +69,12 @@ int main(int argc, char** argv) {
       applyCommand->add_option("--check", checks, "Check board ID and all its items")
           ->type_name("ID");
   CLI::Option* uncheck =
-      applyCommand->add_option("--uncheck", unchecks, "Uncheck board ID; its items stay as they are")
+      applyCommand
+          ->add_option("--uncheck", unchecks, "Uncheck board ID; its items stay as they are")
           ->type_name("ID");
   CLI::Option* checkItem =
-      applyCommand->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
+      applyCommand
+          ->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
           ->type_size(3)
           ->type_name("ID MENU ITEM");
   CLI::Option* uncheckItem =

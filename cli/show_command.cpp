@@ -11,9 +11,15 @@ namespace trimdeck::cli {
 
 namespace {
 
-std::string Bytes(const NameField& name) { return ToBytes(NameView(name)); }
-std::string JsonText(const NameField& name) { return Utf8OrLatin1(Bytes(name)); }
-const char* Box(CheckState state) { return state == Checked ? "[x]" : "[ ]"; }
+std::string Bytes(const NameField& name) {
+  return ToBytes(NameView(name));
+}
+std::string JsonText(const NameField& name) {
+  return Utf8OrLatin1(Bytes(name));
+}
+const char* Box(CheckState state) {
+  return state == Checked ? "[x]" : "[ ]";
+}
 
 void PrintText(const BoardTable& table) {
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
@@ -40,8 +46,8 @@ void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete)
       const MenuRecord& menu = board.menus[m];
       nlohmann::ordered_json items = nlohmann::ordered_json::array();
       for (std::int32_t i = 0; i < menu.itemCount; ++i) {
-        items.push_back({{"name", JsonText(menu.items[i].name)},
-                         {"checked", menu.items[i].state == Checked}});
+        items.push_back(
+            {{"name", JsonText(menu.items[i].name)}, {"checked", menu.items[i].state == Checked}});
       }
       menus.push_back({{"name", JsonText(menu.name)}, {"items", std::move(items)}});
     }

@@ -135,9 +135,9 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   struct stat status {};
   if (::fstat(source.get(), &status) != 0) return false;
   // O_EXCL with O_CREAT fails on any existing entry, a symbolic link included, without following
-  // it; the copy gets the permission bits of the original.
+  // it; the copy gets the permission bits of the original, without set-id bits.
   Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           status.st_mode & 07777));
+                           status.st_mode & 0777));
   if (!target.valid()) return false;
   bool copied = true;
   std::string buffer(kWriteBufferBytes, '\0');
@@ -156,7 +156,9 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   return copied;
 }
 
-void DiskFileSystem::Remove(const std::filesystem::path& path) { ::unlink(path.c_str()); }
+void DiskFileSystem::Remove(const std::filesystem::path& path) {
+  ::unlink(path.c_str());
+}
 
 std::unique_ptr<ByteSource> DiskFileSystem::OpenRead(const std::filesystem::path& path) {
   const int fd = OpenRegularForReading(path);

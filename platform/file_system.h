@@ -38,7 +38,8 @@ class FileSystem {
 
   // Opens a file for writing, emptying an existing one and creating a missing one; null on
   // failure, and then the file is untouched.
-  [[nodiscard]] virtual std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) = 0;
+  [[nodiscard]] virtual std::unique_ptr<FileWriter> OpenWrite(
+      const std::filesystem::path& path) = 0;
 };
 
 // The operating system's files.

@@ -32,7 +32,9 @@ class MemoryListRows : public ListRows {
     bool operator==(const Row&) const = default;
   };
   void ResetContent() override { rows.clear(); }
-  void AddRow(const std::u16string& text, bool checked) override { rows.push_back({text, checked}); }
+  void AddRow(const std::u16string& text, bool checked) override {
+    rows.push_back({text, checked});
+  }
   std::vector<Row> rows;
 };
 

@@ -15,7 +15,8 @@ namespace trimdeck {
 void AppendBytes(std::u16string_view text, std::string& out);
 [[nodiscard]] std::string ToBytes(std::u16string_view text);
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF).
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 
 // Text for a reader: the bytes themselves where they are valid UTF-8, otherwise each byte as the

@@ -36,7 +36,8 @@ bool TextReader::ReadString(std::u16string& line) {
       // Fast path: the bytes up to the next LF (or the buffer's end) become the line's characters
       // in one go, unless one of them is a CR, an end mark or a zero.
       const void* lf = std::memchr(data + position_, '\n', end_ - position_);
-      const std::size_t stop = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
+      const std::size_t stop =
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
       const std::size_t start = line.size();
       line.resize(start + (stop - position_));
       bool special = false;

@@ -17,8 +17,8 @@ LineAction ByState(CheckState state, CheckState loadedState, bool commented) {
 
 }  // namespace
 
-LineAction DecideLine(std::u16string_view line, const BoardTable& table,
-                      PreviousComments* previous, LineShape& shape) {
+LineAction DecideLine(std::u16string_view line, const BoardTable& table, PreviousComments* previous,
+                      LineShape& shape) {
   if (!ReadLineShape(line, shape)) return LineAction::Keep;
   const bool commented = shape.lineState == Unchecked;
   const auto board = table.FindBoardById(shape.boardId);

@@ -111,8 +111,9 @@ TEST_F(LoaderTest, BoardCapacity) {
   LoadText(text);
   EXPECT_EQ(loaded.table.boardCount(), kMaxBoards);
   EXPECT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(kMaxBoards));
-  EXPECT_EQ(loaded.MessageTexts(), (std::vector<std::u16string>{std::u16string(kTooManyBoards),
-                                                                std::u16string(kMenuItemWithoutBoard)}));
+  EXPECT_EQ(loaded.MessageTexts(),
+            (std::vector<std::u16string>{std::u16string(kTooManyBoards),
+                                         std::u16string(kMenuItemWithoutBoard)}));
   EXPECT_EQ(loaded.table.GetBoardState(u"b127"), Checked);
 }
 
@@ -124,7 +125,9 @@ TEST_F(LoaderTest, LongNamesRefuseTheBoard) {
 }
 
 TEST_F(LoaderTest, EndMarkEndsTheReading) {
-  LoadText("a.name=A\n\x1A" "b.name=B\n");
+  LoadText(
+      "a.name=A\n\x1A"
+      "b.name=B\n");
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"A", true}}));
   EXPECT_EQ(loaded.filePath, path);
 }

@@ -88,7 +88,8 @@ TEST_F(SaverTest, FolderAtTheBackupPathCountsAsTheBackup) {
   loaded.Board(u"b2").state = Unchecked;
   ASSERT_TRUE(Save());
   EXPECT_TRUE(std::filesystem::is_directory(backup));
-  EXPECT_EQ(ReadFile(file), std::string(kBoards.substr(0, kBoards.size() - 18)) + "#b2.name=Board Two\n");
+  EXPECT_EQ(ReadFile(file),
+            std::string(kBoards.substr(0, kBoards.size() - 18)) + "#b2.name=Board Two\n");
 }
 
 TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
@@ -168,10 +169,14 @@ TEST_F(SaverTest, BytesAbove127AreKept) {
 
 TEST_F(SaverTest, EverythingFromTheEndMarkOnIsCarriedThrough) {
   using namespace std::string_literals;
-  LoadBytes("b1.name=One\n\x1A" "b1.upload.x=1\r\n\0junk"s);
+  LoadBytes(
+      "b1.name=One\n\x1A"
+      "b1.upload.x=1\r\n\0junk"s);
   loaded.Board(u"b1").state = Unchecked;
   ASSERT_TRUE(Save());
-  EXPECT_EQ(ReadFile(file), "#b1.name=One\n\x1A" "b1.upload.x=1\r\n\0junk"s);
+  EXPECT_EQ(ReadFile(file),
+            "#b1.name=One\n\x1A"
+            "b1.upload.x=1\r\n\0junk"s);
 }
 
 TEST_F(SaverTest, WriteFailureRestoresTheBoardFile) {

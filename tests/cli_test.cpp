@@ -110,7 +110,8 @@ TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
 }
 
 TEST_F(CliTest, ShowJsonOfTheLargestFileListsEveryReport) {
-  const CliRun run = Cli({"show", "--json", test::CorpusFile("earlephilhower__arduino-pico").string()});
+  const CliRun run =
+      Cli({"show", "--json", test::CorpusFile("earlephilhower__arduino-pico").string()});
   ASSERT_EQ(run.status, 0);
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["complete"], true);
@@ -132,7 +133,8 @@ TEST_F(CliTest, ShowOfAFileThatCannotBeReadFails) {
 }
 
 TEST_F(CliTest, ApplySavesAsTheSaveButtonDoes) {
-  const CliRun run = Cli({"apply", file.string(), "--uncheck", "b2", "--uncheck-item", "b1", "cpu", "slow"});
+  const CliRun run =
+      Cli({"apply", file.string(), "--uncheck", "b2", "--uncheck-item", "b1", "cpu", "slow"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Saved\n");
   std::string expected(kSmall);
@@ -144,9 +146,13 @@ TEST_F(CliTest, ApplySavesAsTheSaveButtonDoes) {
 
 TEST_F(CliTest, ApplySetsStatesInTheOrderGiven) {
   // Checking a board checks all its items: the later option wins.
-  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck-item", "b1", "cpu", "fast", "--check", "b1"}).status, 0);
+  ASSERT_EQ(
+      Cli({"apply", file.string(), "--uncheck-item", "b1", "cpu", "fast", "--check", "b1"}).status,
+      0);
   EXPECT_EQ(ReadFile(file), kSmall);
-  ASSERT_EQ(Cli({"apply", file.string(), "--check", "b1", "--uncheck-item", "b1", "cpu", "fast"}).status, 0);
+  ASSERT_EQ(
+      Cli({"apply", file.string(), "--check", "b1", "--uncheck-item", "b1", "cpu", "fast"}).status,
+      0);
   EXPECT_NE(ReadFile(file).find("\n#b1.menu.cpu.fast=Fast\n"), std::string::npos);
 }
 
@@ -179,33 +185,34 @@ TEST_P(CliUnknownNameTest, WritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUnknownNameTest,
-    testing::Values(UnknownName{"board", {"--check", "B1"}, "no board with the id \"B1\""},
-                    UnknownName{"menu", {"--check-item", "b1", "clock", "fast"}, "has no menu \"clock\""},
-                    UnknownName{"item", {"--uncheck-item", "b1", "cpu", "medium"}, "has no item \"medium\""},
-                    UnknownName{"display_name_is_not_an_id", {"--uncheck", "Board One"}, "\"Board One\""}),
+    testing::Values(
+        UnknownName{"board", {"--check", "B1"}, "no board with the id \"B1\""},
+        UnknownName{"menu", {"--check-item", "b1", "clock", "fast"}, "has no menu \"clock\""},
+        UnknownName{"item", {"--uncheck-item", "b1", "cpu", "medium"}, "has no item \"medium\""},
+        UnknownName{"display_name_is_not_an_id", {"--uncheck", "Board One"}, "\"Board One\""}),
     test::CaseName());
 
 TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
-  const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b2", "--uncheck-item", "b1", "cpu",
-                       "fast"});
+  const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b2", "--uncheck-item",
+                          "b1", "cpu", "fast"});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string name = file.string();
-  EXPECT_EQ(run.out,
-            "--- a/" + name + "\n+++ b/" + name + "\n"
-            "@@ -1,6 +1,6 @@\n"
-            " b1.name=Board One\n"
-            " b1.menu.cpu=Processor\n"
-            "-b1.menu.cpu.fast=Fast\n"
-            "+#b1.menu.cpu.fast=Fast\n"
-            " b1.menu.cpu.slow=Slow\n"
-            " b1.upload.speed=1\n"
-            " b1.build.a=1\n"
-            "@@ -9,4 +9,4 @@\n"
-            " b1.build.d=1\n"
-            " b1.build.e=1\n"
-            " b1.build.f=1\n"
-            "-b2.name=Caf\xE9\n"
-            "+#b2.name=Caf\xE9\n");
+  EXPECT_EQ(run.out, "--- a/" + name + "\n+++ b/" + name +
+                         "\n"
+                         "@@ -1,6 +1,6 @@\n"
+                         " b1.name=Board One\n"
+                         " b1.menu.cpu=Processor\n"
+                         "-b1.menu.cpu.fast=Fast\n"
+                         "+#b1.menu.cpu.fast=Fast\n"
+                         " b1.menu.cpu.slow=Slow\n"
+                         " b1.upload.speed=1\n"
+                         " b1.build.a=1\n"
+                         "@@ -9,4 +9,4 @@\n"
+                         " b1.build.d=1\n"
+                         " b1.build.e=1\n"
+                         " b1.build.f=1\n"
+                         "-b2.name=Caf\xE9\n"
+                         "+#b2.name=Caf\xE9\n");
   EXPECT_EQ(ReadFile(file), kSmall);
   EXPECT_TRUE(OnlyTheFileIsThere());
 }
@@ -238,7 +245,8 @@ TEST_F(CliTest, ApplyToAFileThatIsNotTextWritesNothing) {
   EXPECT_TRUE(OnlyTheFileIsThere());
 }
 
-class CliUsageTest : public CliTest, public testing::WithParamInterface<std::vector<std::string>> {};
+class CliUsageTest : public CliTest,
+                     public testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(CliUsageTest, ExitsWithTwo) {
   std::vector<std::string> args = GetParam();
@@ -251,14 +259,54 @@ TEST_P(CliUsageTest, ExitsWithTwo) {
   EXPECT_EQ(ReadFile(file), kSmall);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliUsageTest,
-                         testing::Values(std::vector<std::string>{},
-                                         std::vector<std::string>{"frobnicate"},
-                                         std::vector<std::string>{"show"},
-                                         std::vector<std::string>{"apply", "FILE", "--check"},
-                                         std::vector<std::string>{"apply", "FILE", "--check-item", "b1", "cpu"},
-                                         std::vector<std::string>{"apply", "FILE", "--bogus"},
-                                         std::vector<std::string>{"show", "FILE", "FILE"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"frobnicate"},
+                    std::vector<std::string>{"show"},
+                    std::vector<std::string>{"apply", "FILE", "--check"},
+                    std::vector<std::string>{"apply", "FILE", "--check-item", "b1", "cpu"},
+                    std::vector<std::string>{"apply", "FILE", "--bogus"},
+                    std::vector<std::string>{"show", "FILE", "FILE"}));
+
+// show --json and apply on every real file: the first board unchecked, then shown unchecked.
+class CliCorpusTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(CliCorpusTest, ShowAndApply) {
+  test::TempDir dir;
+  const auto file = dir / "boards.txt";
+  const std::string original = ReadFile(test::CorpusFile(GetParam()));
+  WriteFile(file, original);
+  const bool utf16 = GetParam() == "stm32duino__Arduino_Core_STM32@fcff1e9";
+
+  const CliRun shown = RunCli({"show", "--json", file.string()}, dir);
+  EXPECT_EQ(shown.status, utf16 ? 1 : 0);
+  const auto before = nlohmann::json::parse(shown.out);
+  EXPECT_EQ(before["complete"], !utf16);
+  if (utf16) {
+    EXPECT_TRUE(before["boards"].empty());
+    EXPECT_EQ(RunCli({"apply", file.string()}, dir).status, 1);
+    EXPECT_EQ(ReadFile(file), original);
+    return;
+  }
+  ASSERT_FALSE(before["boards"].empty());
+  const std::string id = before["boards"][0]["id"];
+  const CliRun applied = RunCli({"apply", file.string(), "--uncheck", id}, dir);
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  EXPECT_EQ(applied.out, "Saved\n");
+
+  const auto after = nlohmann::json::parse(RunCli({"show", "--json", file.string()}, dir).out);
+  ASSERT_EQ(after["boards"].size(), before["boards"].size());
+  EXPECT_EQ(after["boards"][0]["checked"], false);
+  for (std::size_t i = 1; i < before["boards"].size(); ++i) {
+    if (before["boards"][i]["id"] == id) continue;  // a second record of the same board
+    EXPECT_EQ(after["boards"][i], before["boards"][i]) << "board " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CliCorpusTest, testing::ValuesIn(test::CorpusFolders()),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                           return test::TestNameOf(row.param);
+                         });
 
 TEST_F(CliTest, HelpNamesTheCommandsAndExitStatus) {
   const CliRun run = Cli({"--help"});

@@ -13,7 +13,7 @@ namespace {
 using test::ReadFile;
 
 struct CorpusCase {
-  const char* name;  // the folder in the corpus
+  const char* name;     // the folder in the corpus
   std::int32_t boards;  // stored, at most kMaxBoards
   std::size_t withoutBoard;
   std::size_t tooManyMenus;
@@ -120,8 +120,32 @@ TEST_P(CorpusTest, UncheckThenRecheckGivesTheOriginalLinesBack) {
   EXPECT_EQ(ReadFile(file), test::WithLfEndings(original));
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, testing::ValuesIn(kCorpus),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, testing::ValuesIn(kCorpus), test::CaseName());
+
+// Lines that the package authors commented out, which a Save must never switch on.
+TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
+  const struct {
+    const char* folder;
+    const char* line;
+  } kCommented[] = {
+      {"arduino__ArduinoCore-samd", "\n#mkrwifi1010.arduinoota.extraflags=-d\n"},
+      {"arduino__ArduinoCore-samd", "\n#tian.upload.protocol=stk500v2\n"},
+      {"SpenceKonde__DxCore",
+       "\n#avrea.menu.appspm.full=Anywhere after 0x0200 (warning: App allowed to overwrite "
+       "itself)"},
+  };
+  for (const auto& c : kCommented) {
+    SCOPED_TRACE(c.folder);
+    test::TempDir dir;
+    const auto file = dir / "boards.txt";
+    test::WriteFile(file, ReadFile(test::CorpusFile(c.folder)));
+    ASSERT_NE(ReadFile(file).find(c.line), std::string::npos) << "the fixture holds the line";
+    test::Loaded loaded;
+    loaded.Load(file);
+    ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files));
+    EXPECT_NE(ReadFile(file).find(c.line), std::string::npos) << c.line;
+  }
+}
 
 TEST(CorpusTest, EveryFolderIsCovered) {
   std::vector<std::string> covered = {"stm32duino__Arduino_Core_STM32@fcff1e9"};

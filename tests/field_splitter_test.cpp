@@ -14,7 +14,9 @@ struct SplitCase {
   std::vector<std::u16string> fields;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SplitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SplitFieldsTest : public testing::TestWithParam<SplitCase> {};
 

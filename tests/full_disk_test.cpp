@@ -84,7 +84,8 @@ TEST_P(FullDiskTest, LosesNothing) {
   EXPECT_EQ(ReadFile(file), boards);
   switch (fullAt) {
     case FullAt::BackupCopy:
-      EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kErrorCreatingBackup)});
+      EXPECT_EQ(loaded.MessageTexts(),
+                std::vector<std::u16string>{std::u16string(kErrorCreatingBackup)});
       EXPECT_FALSE(std::filesystem::exists(backup)) << "no part of a backup may stay";
       EXPECT_FALSE(std::filesystem::exists(temporary));
       break;

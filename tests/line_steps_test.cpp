@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LineStepsTest,
     testing::Values(
         LineCase{"name_line", u"uno.name=Arduino Uno", Shape::NameLine, u"uno", Checked},
-        LineCase{"commented_name_line", u"#uno.name=Arduino Uno", Shape::NameLine, u"uno", Unchecked},
+        LineCase{"commented_name_line", u"#uno.name=Arduino Uno", Shape::NameLine, u"uno",
+                 Unchecked},
         // Every "#" of a commented id goes, not only the first.
         LineCase{"two_hashes", u"##uno.name=X", Shape::NameLine, u"uno", Unchecked},
         LineCase{"hash_inside_commented_id", u"#u#no.name=X", Shape::NameLine, u"uno", Unchecked},

@@ -58,23 +58,34 @@ TEST_P(TextReaderTest, OneByteAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextReaderTest,
-    testing::Values(
-        ReadCase{"empty_file", "", {}, ""},
-        ReadCase{"final_lf_gives_no_empty_line", "a\nb\n", {u"a", u"b"}, ""},
-        ReadCase{"text_after_last_lf_is_a_line", "a\nb", {u"a", u"b"}, ""},
-        ReadCase{"empty_lines_kept", "\n\na\n", {u"", u"", u"a"}, ""},
-        ReadCase{"crlf_read_as_lf", "a\r\nb\r\n", {u"a", u"b"}, ""},
-        ReadCase{"lone_cr_stays", "a\rb\n", {u"a\rb"}, ""},
-        ReadCase{"cr_only_endings_are_one_line", "a\rb\r", {u"a\rb\r"}, ""},
-        ReadCase{"cr_cr_lf_keeps_one_cr", "a\r\r\n", {u"a\r"}, ""},
-        ReadCase{"bytes_become_latin1", "Caf\xC3\xA9\n", {u"Caf\u00C3\u00A9"}, ""},
-        ReadCase{"byte_order_mark_is_text", "\xEF\xBB\xBFu.name=U\n", {u"\u00EF\u00BB\u00BFu.name=U"},
-                 ""},
-        ReadCase{"end_mark_ends_the_text", "a\nb\x1A" "c\nd\n", {u"a", u"b"}, "\x1A" "c\nd\n"},
-        ReadCase{"end_mark_after_lf", "a\n\x1A", {u"a"}, "\x1A"},
-        ReadCase{"end_mark_first", "\x1A" "a\n", {}, "\x1A" "a\n"},
-        ReadCase{"cr_before_end_mark_stays", "a\r\x1A", {u"a\r"}, "\x1A"},
-        ReadCase{"zero_after_end_mark_is_not_read", "a\x1A\0b"s, {u"a"}, "\x1A\0b"s}),
+    testing::Values(ReadCase{"empty_file", "", {}, ""},
+                    ReadCase{"final_lf_gives_no_empty_line", "a\nb\n", {u"a", u"b"}, ""},
+                    ReadCase{"text_after_last_lf_is_a_line", "a\nb", {u"a", u"b"}, ""},
+                    ReadCase{"empty_lines_kept", "\n\na\n", {u"", u"", u"a"}, ""},
+                    ReadCase{"crlf_read_as_lf", "a\r\nb\r\n", {u"a", u"b"}, ""},
+                    ReadCase{"lone_cr_stays", "a\rb\n", {u"a\rb"}, ""},
+                    ReadCase{"cr_only_endings_are_one_line", "a\rb\r", {u"a\rb\r"}, ""},
+                    ReadCase{"cr_cr_lf_keeps_one_cr", "a\r\r\n", {u"a\r"}, ""},
+                    ReadCase{"bytes_become_latin1", "Caf\xC3\xA9\n", {u"Caf\u00C3\u00A9"}, ""},
+                    ReadCase{"byte_order_mark_is_text",
+                             "\xEF\xBB\xBFu.name=U\n",
+                             {u"\u00EF\u00BB\u00BFu.name=U"},
+                             ""},
+                    ReadCase{"end_mark_ends_the_text",
+                             "a\nb\x1A"
+                             "c\nd\n",
+                             {u"a", u"b"},
+                             "\x1A"
+                             "c\nd\n"},
+                    ReadCase{"end_mark_after_lf", "a\n\x1A", {u"a"}, "\x1A"},
+                    ReadCase{"end_mark_first",
+                             "\x1A"
+                             "a\n",
+                             {},
+                             "\x1A"
+                             "a\n"},
+                    ReadCase{"cr_before_end_mark_stays", "a\r\x1A", {u"a\r"}, "\x1A"},
+                    ReadCase{"zero_after_end_mark_is_not_read", "a\x1A\0b"s, {u"a"}, "\x1A\0b"s}),
     test::CaseName());
 
 TEST(TextReaderTest, ZeroByteIsNotText) {
