@@ -83,6 +83,43 @@ void Load(const fs::path& path, BoardTable& table, fs::path& filePath, FileSyste
   if (filePath.empty()) throw std::runtime_error("load failed");
 }
 
+// Runs a command to its end; its exit status, or -1. `peakKiB` receives its peak resident memory.
+int Spawn(std::vector<std::string> args, long* peakKiB = nullptr) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // The commands' reports go nowhere, as when a script runs them.
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  if (peakKiB) *peakKiB = usage.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The whole table is one block reserved at start, and only the pages that the load writes may
+// become resident: the peak stays far below the block's size. It runs first: a spawned child's
+// peak counts this process's memory at the time of the spawn.
+void BM_CliShowPeakMemory(benchmark::State& state) {
+  long peakKiB = 0;
+  for (auto _ : state) {
+    if (Spawn({TRIMDECK_CLI, "show", kLargest.string()}, &peakKiB) != 0) {
+      state.SkipWithError("show failed");
+    }
+  }
+  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+  state.counters["table_block_MiB"] =
+      static_cast<double>(sizeof(BoardRecord) * kMaxBoards) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_CliShowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_LoadLargest(benchmark::State& state) {
   DiskFileSystem files;
   BoardTable table;
@@ -108,27 +145,6 @@ void BM_SaveLargest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveLargest)->Unit(benchmark::kMillisecond);
-
-// Runs a command to its end; its exit status, or -1. `peakKiB` receives its peak resident memory.
-int Spawn(std::vector<std::string> args, long* peakKiB = nullptr) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  // The commands' reports go nowhere, as when a script runs them.
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  if (peakKiB) *peakKiB = usage.ru_maxrss;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // One whole command on a fresh copy of the file, process start and exit included.
 void RunCommand(benchmark::State& state,
@@ -168,21 +184,6 @@ void BM_Copy(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
-
-// The whole table is one block reserved at start, and only the pages that the load writes may
-// become resident: the peak stays far below the block's size.
-void BM_CliShowPeakMemory(benchmark::State& state) {
-  long peakKiB = 0;
-  for (auto _ : state) {
-    if (Spawn({TRIMDECK_CLI, "show", kLargest.string()}, &peakKiB) != 0) {
-      state.SkipWithError("show failed");
-    }
-  }
-  state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-  state.counters["table_block_MiB"] =
-      static_cast<double>(sizeof(BoardRecord) * kMaxBoards) / (1024.0 * 1024.0);
-}
-BENCHMARK(BM_CliShowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace trimdeck
