@@ -129,6 +129,17 @@ void BM_LoadLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLargest)->Unit(benchmark::kMillisecond);
 
+// As a process start does: a table whose pages no load has touched yet.
+void BM_LoadLargestIntoFreshTable(benchmark::State& state) {
+  DiskFileSystem files;
+  fs::path filePath;
+  for (auto _ : state) {
+    BoardTable table;
+    Load(kLargest, table, filePath, files);
+  }
+}
+BENCHMARK(BM_LoadLargestIntoFreshTable)->Unit(benchmark::kMillisecond);
+
 void BM_SaveLargest(benchmark::State& state) {
   Scratch scratch;
   DiskFileSystem files;
