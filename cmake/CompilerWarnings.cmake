@@ -8,3 +8,7 @@ target_compile_options(trimdeck_warnings INTERFACE
   -Wconversion # the byte/char16_t boundary must be explicit
   -Wno-sign-conversion # indices are int32_t as the table defines them
 )
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports std::string concatenation at -O3 as an overlapping memcpy (GCC bug 105329).
+  target_compile_options(trimdeck_warnings INTERFACE -Wno-restrict)
+endif()

@@ -1,5 +1,6 @@
 #include "rewrite/board_file_saver.h"
 
+#include <exception>
 #include <string>
 
 #include "catalogue/line_steps.h"
@@ -98,7 +99,9 @@ bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& tabl
     PreviousComments previous(files, backupPath, backupExisted);
     RewriteBoardText(reader, *target, table, previous);
     target->Commit();
-  } catch (const PlatformError& error) {
+  } catch (const std::exception& error) {
+    // Whatever stopped the rewrite (a full disk, a zero byte, memory for a huge line), the board
+    // file must not stay cut short.
     target.reset();
     copy.reset();
     const std::string kept = temporaryPath.string();

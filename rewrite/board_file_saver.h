@@ -37,9 +37,9 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
 // 3. the file is copied to `filePath`.temp_file_, the copy is read line by line and the board file
 //    rewritten from it, flushed to disk, and the copy deleted.
 // Answers true, after showing kSaved, when the file was saved. A failed step shows its message and
-// touches the board file no further. A read or write error during the rewrite (a full disk, or a
-// zero byte that appeared in the file since the load) restores the board file from the temporary
-// copy, which stays, and throws FileError saying so.
+// touches the board file no further. A failure during the rewrite (a read or write error, a full
+// disk, a zero byte that appeared in the file since the load) restores the board file from the
+// temporary copy, which stays, and throws FileError saying so.
 bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& table,
                    MessageSink& messages, FileSystem& files);
 

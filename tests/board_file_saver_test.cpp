@@ -179,13 +179,17 @@ TEST_F(SaverTest, EverythingFromTheEndMarkOnIsCarriedThrough) {
             "b1.upload.x=1\r\n\0junk"s);
 }
 
-TEST_F(SaverTest, WriteFailureRestoresTheBoardFile) {
+// A failure in the middle of the rewrite, after part of the file was written.
+class SaverFailureTest : public SaverTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(SaverFailureTest, RestoresTheBoardFile) {
   const std::string big = std::string(kBoards) + std::string(200000, '#') + "\n";
   LoadBytes(big);
   loaded.Board(u"b1").state = Unchecked;
   test::FaultyFileSystem files;
   files.failWritesOf = file;
   files.failAfterBytes = 70000;  // beyond the first buffer, so part of the file was rewritten
+  files.failOutOfMemory = GetParam();
   try {
     (void)Save(files);
     ADD_FAILURE() << "the failure must be reported";
@@ -197,6 +201,11 @@ TEST_F(SaverTest, WriteFailureRestoresTheBoardFile) {
   EXPECT_EQ(ReadFile(backup), big);
   EXPECT_TRUE(Texts().empty()) << "no \"Saved\"";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaverFailureTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "out_of_memory" : "write_error");
+                         });
 
 TEST_F(SaverTest, ZeroByteThatAppearedSinceTheLoadIsNeverCutOff) {
   using namespace std::string_literals;

@@ -94,13 +94,18 @@ namespace {
 
 class FailingWriter : public FileWriter {
  public:
-  FailingWriter(std::unique_ptr<FileWriter> inner, std::filesystem::path path, std::size_t budget)
-      : inner_(std::move(inner)), path_(std::move(path)), budget_(budget) {}
+  FailingWriter(std::unique_ptr<FileWriter> inner, std::filesystem::path path, std::size_t budget,
+                bool outOfMemory)
+      : inner_(std::move(inner)),
+        path_(std::move(path)),
+        budget_(budget),
+        outOfMemory_(outOfMemory) {}
   void Write(std::string_view bytes) override {
     if (bytes.size() > budget_) {
       inner_->Write(bytes.substr(0, budget_));
       inner_->Commit();  // what was written reaches the file, as on a disk that filled up
       budget_ = 0;
+      if (outOfMemory_) throw std::bad_alloc();
       throw FileError(path_, "Error writing " + path_.string() + ": injected failure");
     }
     budget_ -= bytes.size();
@@ -112,6 +117,7 @@ class FailingWriter : public FileWriter {
   std::unique_ptr<FileWriter> inner_;
   std::filesystem::path path_;
   std::size_t budget_;
+  bool outOfMemory_;
 };
 
 }  // namespace
@@ -132,7 +138,8 @@ std::unique_ptr<FileWriter> FaultyFileSystem::OpenWrite(const std::filesystem::p
   std::unique_ptr<FileWriter> writer = DiskFileSystem::OpenWrite(path);
   if (writer && failWritesOf == path) {
     failWritesOf.reset();
-    return std::make_unique<FailingWriter>(std::move(writer), path, failAfterBytes);
+    return std::make_unique<FailingWriter>(std::move(writer), path, failAfterBytes,
+                                           failOutOfMemory);
   }
   return writer;
 }

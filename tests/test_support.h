@@ -89,6 +89,7 @@ class FaultyFileSystem : public DiskFileSystem {
   // The next writer opened for `failWritesOf` throws FileError once this many bytes went through.
   std::optional<std::filesystem::path> failWritesOf;
   std::size_t failAfterBytes = 0;
+  bool failOutOfMemory = false;  // the failure is std::bad_alloc instead of FileError
 };
 
 }  // namespace test
