@@ -25,23 +25,10 @@ class FieldWriter {
   std::size_t count_ = 0;
 };
 
-// Cuts at every delimiter: the whole split when the text holds no quote and no mark.
-void CutPlain(std::u16string_view text, char16_t cut, FieldWriter& out) {
-  std::size_t start = 0;
-  std::size_t found;
-  while ((found = text.find(cut, start)) != std::u16string_view::npos) {
-    out.Put(text.substr(start, found - start));
-    start = found + 1;
-  }
-  out.Put(text.substr(start));
-}
-
-// False only for a text without quotes and marks, in which every delimiter cuts. Without branches,
-// as it looks at every character of every line.
+// False only for a text without quotes and marks, in which every delimiter cuts.
 bool MayHoldQuoteOrMark(std::u16string_view text) {
-  static_assert(kFirstMark < kSingleQuoteMark && kFirstMark < kDelimiterMark);
   bool found = false;
-  for (const char16_t c : text) found |= (c == u'"') | (c == u'\'') | (c >= kFirstMark);
+  for (const char16_t c : text) found |= MayBeQuoteOrMark(c);
   return found;
 }
 
@@ -52,7 +39,7 @@ void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
   const char16_t cut = delimiter[0];
   FieldWriter out(fields);
   if (!MayHoldQuoteOrMark(text)) {
-    CutPlain(text, cut, out);
+    ForEachPlainField(text, cut, [&out](std::u16string_view field) { out.Put(field); });
     return;
   }
 

@@ -20,4 +20,24 @@ inline constexpr char16_t kFirstMark = kDoubleQuoteMark;  // the lowest of the t
 void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
                  const char16_t* delimiter);
 
+// False for every character that can open or close quoting or stand for a mark. A text in which
+// it is false throughout is cut by SplitFields at every delimiter, as ForEachPlainField cuts it.
+// Free of branches, so that a loop over a line with it vectorises.
+[[nodiscard]] constexpr bool MayBeQuoteOrMark(char16_t c) {
+  static_assert(kFirstMark < kSingleQuoteMark && kFirstMark < kDelimiterMark);
+  return (c == u'"') | (c == u'\'') | (c >= kFirstMark);
+}
+
+// Calls `take` with each field of `text` cut at every `cut`, empty fields included.
+template <typename Take>
+void ForEachPlainField(std::u16string_view text, char16_t cut, Take take) {
+  std::size_t start = 0;
+  std::size_t found;
+  while ((found = text.find(cut, start)) != std::u16string_view::npos) {
+    take(text.substr(start, found - start));
+    start = found + 1;
+  }
+  take(text.substr(start));
+}
+
 }  // namespace trimdeck

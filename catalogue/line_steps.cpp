@@ -6,23 +6,6 @@
 
 namespace trimdeck {
 
-namespace {
-
-// Cuts at every `cut`, as SplitFields does for a text without quotes and marks, into views.
-void CutViews(std::u16string_view text, char16_t cut, std::vector<std::u16string_view>& parts) {
-  parts.clear();
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == cut) {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  parts.push_back(text.substr(start));
-}
-
-}  // namespace
-
 bool LineShape::IsNameLine() const {
   return keyParts.size() == 2 && keyParts[1] == u"name";
 }
@@ -38,16 +21,17 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   // can play a part in the line.
   unsigned dot = 0;
   unsigned mayQuote = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const unsigned c = line[i];
+  for (const char16_t c : line) {
     dot |= c == u'.';
-    mayQuote |= (c == u'"') | (c == u'\'') | (c >= kFirstMark);
+    mayQuote |= MayBeQuoteOrMark(c);
   }
   if (dot == 0) return false;
 
   if (!mayQuote) {
     // Without quotes SplitFields cuts at every delimiter: the same fields, taken as views.
-    CutViews(line.substr(0, equals), u'.', shape.keyParts);
+    shape.keyParts.clear();
+    ForEachPlainField(line.substr(0, equals), u'.',
+                      [&shape](std::u16string_view part) { shape.keyParts.push_back(part); });
     const std::u16string_view rest = line.substr(equals + 1);
     shape.value = rest.substr(0, rest.find(u'='));
   } else {

@@ -27,10 +27,12 @@ LineAction DecideLine(std::u16string_view line, const BoardTable& table, Previou
 
   LineAction action;
   if (shape.IsMenuItemLine() && record.state == Checked) {
-    const MenuItemRecord* item =
-        table.FindItemRecord(shape.boardId, shape.keyParts[2], shape.keyParts[3]);
+    const auto menu = table.FindMenu(*board, shape.keyParts[2]);
+    if (!menu) return LineAction::Keep;
+    const auto item = table.FindMenuItem(*board, *menu, shape.keyParts[3]);
     if (!item) return LineAction::Keep;
-    action = ByState(item->state, item->loadedState, commented);
+    const MenuItemRecord& itemRecord = record.menus[*menu].items[*item];
+    action = ByState(itemRecord.state, itemRecord.loadedState, commented);
   } else {
     action = ByState(record.state, record.loadedState, commented);
   }
