@@ -68,6 +68,9 @@ class NullRows : public ListRows {
  public:
   void ResetContent() override {}
   void AddRow(const std::u16string&, bool) override {}
+  [[nodiscard]] int RowCount() const override { return 0; }
+  [[nodiscard]] int SelectedRow() const override { return -1; }
+  [[nodiscard]] std::u16string Text(int) const override { return {}; }
 };
 
 class NullMessages : public MessageSink {

@@ -5,15 +5,36 @@
 
 namespace trimdeck {
 
-// The rows of one list of the window, as the catalogue fills them. Rows are appended at the end
-// and never sorted, so row i is entry i of what filled the list.
+// The rows of one list of the window. Rows are appended at the end and never sorted, so row i is
+// entry i of what filled the list. A list has at most one selected row.
 class ListRows {
  public:
   virtual ~ListRows() = default;
   // Removes every row; afterwards no row is selected.
   virtual void ResetContent() = 0;
-  // Appends a row with this text and check, and sends no check-change notification.
+  // Appends a row with this text and check, and sends no notification.
   virtual void AddRow(const std::u16string& text, bool checked) = 0;
+
+  [[nodiscard]] virtual int RowCount() const = 0;
+  // The index of the selected row, or -1 when no row is selected.
+  [[nodiscard]] virtual int SelectedRow() const = 0;
+  // The whole text of the row as it was added. Throws InvalidArgumentError for a row that is not
+  // there, -1 included.
+  [[nodiscard]] virtual std::u16string Text(int row) const = 0;
+};
+
+// A list whose rows have check boxes.
+class CheckListRows : public ListRows {
+ public:
+  // 1 when the row's box is checked, else 0.
+  [[nodiscard]] virtual int Check(int row) const = 0;
+  // Sets the row's check and sends no notification.
+  virtual void SetCheck(int row, int check) = 0;
+  // The rows' common height in pixels.
+  [[nodiscard]] virtual int RowHeight() const = 0;
+  // Sets the rows' common height; the list raises a height below the least that shows a check box
+  // and a line of text to that least height.
+  virtual void SetRowHeight(int height) = 0;
 };
 
 // The three lists that a load empties: boards (filled by the load), menus and items.
@@ -23,19 +44,37 @@ struct BoardLists {
   ListRows& items;
 };
 
-// Rows kept in memory, for the command line and for tests.
-class MemoryListRows : public ListRows {
+// Rows kept in memory, for the command line and for tests: any row can be selected by setting
+// `selected`.
+class MemoryListRows : public CheckListRows {
  public:
   struct Row {
     std::u16string text;
     bool checked;
     bool operator==(const Row&) const = default;
   };
-  void ResetContent() override { rows.clear(); }
+
+  void ResetContent() override {
+    rows.clear();
+    selected = -1;
+  }
   void AddRow(const std::u16string& text, bool checked) override {
     rows.push_back({text, checked});
   }
+  [[nodiscard]] int RowCount() const override { return static_cast<int>(rows.size()); }
+  [[nodiscard]] int SelectedRow() const override { return selected; }
+  [[nodiscard]] std::u16string Text(int row) const override;
+  [[nodiscard]] int Check(int row) const override;
+  void SetCheck(int row, int check) override;
+  [[nodiscard]] int RowHeight() const override { return rowHeight; }
+  void SetRowHeight(int height) override;
+
   std::vector<Row> rows;
+  int selected = -1;
+  // The least height that SetRowHeight lets the rows have, and how often it was called.
+  int minimumRowHeight = 16;
+  int rowHeight = 13;
+  int rowHeightCalls = 0;
 };
 
 }  // namespace trimdeck

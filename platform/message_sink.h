@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace trimdeck {
@@ -36,6 +37,24 @@ class RecordingMessageSink : public MessageSink {
     messages.push_back({std::u16string(text), kind});
   }
   std::vector<Message> messages;
+};
+
+// Passes each distinct text on once, at its first report, until Reset. A load of a big package
+// reports the same few texts thousands of times; a person needs to read each of them once, not
+// close a modal box for every line.
+class OncePerTextMessageSink : public MessageSink {
+ public:
+  explicit OncePerTextMessageSink(MessageSink& shown) : m_shown(shown) {}
+  using MessageSink::Show;
+  void Show(std::u16string_view text, MessageKind kind) override {
+    if (m_seen.emplace(text).second) m_shown.Show(text, kind);
+  }
+  // Forgets the texts shown so far: the next report of any text is passed on again.
+  void Reset() { m_seen.clear(); }
+
+ private:
+  MessageSink& m_shown;
+  std::unordered_set<std::u16string> m_seen;
 };
 
 }  // namespace trimdeck

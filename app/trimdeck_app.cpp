@@ -1,0 +1,34 @@
+#include "app/trimdeck_app.h"
+
+#include <QApplication>
+
+#include "dialog/app_icon.h"
+#include "dialog/message_boxes.h"
+#include "dialog/trimdeck_dlg.h"
+
+namespace trimdeck {
+
+CtrimdeckApp theApp;
+
+int CtrimdeckApp::Run(int argc, char** argv) {
+  QApplication application(argc, argv);
+  InitInstance();
+  return 0;
+}
+
+bool CtrimdeckApp::InitInstance() {
+  // The name is the executable's; the organisation names where settings would be kept, and
+  // trimdeck keeps none.
+  QCoreApplication::setApplicationName(ApplicationTitle());
+  QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("trimdeck"));
+  QApplication::setWindowIcon(AppIcon());
+
+  {
+    CtrimdeckDlg dialog;
+    dialog.DoModal();
+  }
+  return false;
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QListWidget>
+
+#include "platform/list_rows.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+namespace trimdeck {
+
+// A single-selection list of text rows that are never sorted, with or without check boxes, that
+// behaves as the board and item lists need:
+// - a click in a row's check box flips the check, selects the row and then sends userCheckChanged,
+//   so the clicked row is the selected row when the check change is handled;
+// - the space bar flips the check of the caret row and sends userCheckChanged, without selecting;
+// - every click on a row and every selection move by the keyboard sends userSelectionChanged;
+// - nothing done from code (filling, emptying, setting checks) sends anything, and a list that is
+//   filled, shown or focused has no selected row until the user selects one.
+// A row shows its text decoded from UTF-8 where the text's characters are valid UTF-8 bytes, and
+// Text() gives the characters as added.
+class ListBox : public QListWidget, public CheckListRows {
+  Q_OBJECT
+
+ public:
+  enum class Checks { None, CheckBoxes };
+  explicit ListBox(Checks checks, QWidget* parent = nullptr);
+
+  void ResetContent() override;
+  void AddRow(const std::u16string& text, bool checked) override;
+  [[nodiscard]] int RowCount() const override;
+  [[nodiscard]] int SelectedRow() const override;
+  [[nodiscard]] std::u16string Text(int row) const override;
+  [[nodiscard]] int Check(int row) const override;
+  void SetCheck(int row, int check) override;
+  [[nodiscard]] int RowHeight() const override;
+  void SetRowHeight(int height) override;
+
+  // Where the check box of the row is drawn, in viewport coordinates; empty for a list without
+  // check boxes.
+  [[nodiscard]] QRect CheckBoxRect(int row) const;
+
+ signals:
+  void userSelectionChanged();
+  void userCheckChanged();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FlipCheck(int row);
+  [[nodiscard]] int RowInCheckBox(QPoint viewportPosition) const;
+
+  const Checks m_checks;
+  // A click of the left button on a row is in progress; the selection it makes is announced once,
+  // when the button is released.
+  bool m_clickOnRow = false;
+  int m_rowHeight = 0;
+};
+
+}  // namespace trimdeck

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/message_sink.h"
+
+class QWidget;
+
+namespace trimdeck {
+
+// The application's name as message boxes show it: the executable's file name without its
+// extension.
+[[nodiscard]] QString ApplicationTitle();
+
+// Shows each message in a modal box owned by `owner`, with an OK button, the application's name
+// as title and the icon of its kind: warning, information, or stop for an error.
+class MessageBoxes : public MessageSink {
+ public:
+  explicit MessageBoxes(QWidget* owner) : m_owner(owner) {}
+  using MessageSink::Show;
+  void Show(std::u16string_view text, MessageKind kind) override;
+
+ private:
+  QWidget* m_owner;
+};
+
+}  // namespace trimdeck

@@ -1,0 +1,29 @@
+#include "dialog/qt_text.h"
+
+#include <QFile>
+
+#include "platform/text.h"
+
+namespace trimdeck {
+
+QString ToQString(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16String(const QString& text) { return text.toStdU16String(); }
+
+QString ToDisplayText(std::u16string_view fileChars) {
+  const std::string utf8 = Utf8OrLatin1(ToBytes(fileChars));
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::filesystem::path ToPath(const QString& localPath) {
+#ifdef _WIN32
+  return std::filesystem::path(localPath.toStdWString());
+#else
+  const QByteArray bytes = QFile::encodeName(localPath);
+  return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+#endif
+}
+
+}  // namespace trimdeck

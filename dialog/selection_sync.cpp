@@ -1,0 +1,87 @@
+#include "dialog/selection_sync.h"
+
+#include <string>
+
+#include "catalogue/board_table.h"
+#include "platform/list_rows.h"
+
+namespace trimdeck {
+namespace {
+
+std::u16string SelectedText(const ListRows& list) { return list.Text(list.SelectedRow()); }
+
+}  // namespace
+
+void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
+                    ListRows& items) {
+  const std::u16string boardText = SelectedText(boards);
+  menus.ResetContent();
+  items.ResetContent();
+  const auto board = table.FindBoardByDisplayName(boardText);
+  if (!board) return;
+  const BoardRecord& record = table.board(*board);
+  for (std::int32_t m = 0; m < record.menuCount; ++m) {
+    menus.AddRow(std::u16string(NameView(record.menus[m].name)), false);
+  }
+}
+
+void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
+                   CheckListRows& items) {
+  const std::u16string boardText = SelectedText(boards);
+  const std::u16string menuText = SelectedText(menus);
+  items.ResetContent();
+  const auto board = table.FindBoardByDisplayName(boardText);
+  if (!board) return;
+  // Menu names are unique within a board: the table records an item under the menu it finds.
+  const auto menu = table.FindMenu(*board, menuText);
+  if (!menu) return;
+  const MenuRecord& record = table.board(*board).menus[*menu];
+  for (std::int32_t k = 0; k < record.itemCount; ++k) {
+    const MenuItemRecord& item = record.items[k];
+    items.AddRow(std::u16string(NameView(item.name)), false);
+    items.SetCheck(k, item.state != CheckState::Unchecked ? 1 : 0);
+    if (k == 1) {
+      // Setting the height that the list has makes it raise the height to what a row with a check
+      // box needs; once is enough, and a single row needs none.
+      items.SetRowHeight(items.RowHeight() & 0xFFFF);
+    }
+  }
+}
+
+void StoreBoardChecks(BoardTable& table, const CheckListRows& boards) {
+  if (boards.RowCount() == 0) return;
+  // Row i is record i; the count is asked again for each row, and rows beyond the records (which a
+  // load never makes) are left alone.
+  for (int i = 0; i < boards.RowCount() && i < table.boardCount(); ++i) {
+    BoardRecord& record = table.board(i);
+    if (boards.Check(i) == 1) {
+      record.state = CheckState::Checked;
+      if (boards.SelectedRow() == i) {
+        for (std::int32_t m = 0; m < record.menuCount; ++m) {
+          MenuRecord& menu = record.menus[m];
+          for (std::int32_t k = 0; k < menu.itemCount; ++k) {
+            menu.items[k].state = CheckState::Checked;
+          }
+        }
+      }
+    } else {
+      record.state = CheckState::Unchecked;
+    }
+  }
+}
+
+void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& menus,
+                     const CheckListRows& items) {
+  const std::u16string boardText = SelectedText(boards);
+  const std::u16string menuText = SelectedText(menus);
+  const auto board = table.FindBoardByDisplayName(boardText);
+  if (!board) return;
+  const auto menu = table.FindMenu(*board, menuText);
+  if (!menu) return;
+  MenuRecord& record = table.board(*board).menus[*menu];
+  for (int k = 0; k < items.RowCount() && k < record.itemCount; ++k) {
+    record.items[k].state = items.Check(k) == 1 ? CheckState::Checked : CheckState::Unchecked;
+  }
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the window's lists do to the board table, and the table to the lists. The board list has a
+// row per record of the table in table order; the menu list shows the menus of the selected board
+// and the item list the items of the selected menu. A row finds its record by its text (boards,
+// menus) or by its index (board checks, item checks); the first record with a text wins.
+//
+// Each function reads the texts of the selected rows before it changes anything, so a list
+// without a selected row throws InvalidArgumentError with the lists and the table unchanged.
+namespace trimdeck {
+
+class BoardTable;
+class CheckListRows;
+class ListRows;
+
+// After the selection of the board list changed: empties the menu and item lists, then lists the
+// menus of the board whose display name is the selected row's text, in the board's menu order.
+void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
+                    ListRows& items);
+
+// After the selection of the menu list changed: lists the items of the selected menu of the
+// selected board, each checked as its state says, and lets the rows grow to fit their check boxes.
+void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
+                   CheckListRows& items);
+
+// After a check of the board list changed: every board takes its row's check. A checked board that
+// is also the selected row gets every item of every menu checked, so that unchecking a board and
+// checking it again checks all of its items; an unchecked board's items keep their states.
+void StoreBoardChecks(BoardTable& table, const CheckListRows& boards);
+
+// After a check of the item list changed: every item of the menu shown takes its row's check. The
+// board's own state does not change.
+void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& menus,
+                     const CheckListRows& items);
+
+}  // namespace trimdeck

@@ -1,0 +1,82 @@
+#include "dialog/template_widgets.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialog/list_box.h"
+#include "dialog/qt_text.h"
+
+namespace trimdeck {
+namespace {
+
+QRect ToQRect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QIcon& icon) {
+  const QString text = ToQString(control.text);
+  switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
+      auto* button = new QPushButton(text, &parent);
+      button->setAutoDefault(true);
+      button->setDefault(control.kind == ControlKind::DefaultPushButton);
+      return button;
+    }
+    case ControlKind::StaticText: {
+      auto* label = new QLabel(text, &parent);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+    case ControlKind::PlainListBox:
+      return new ListBox(ListBox::Checks::None, &parent);
+    case ControlKind::CheckListBox:
+      return new ListBox(ListBox::Checks::CheckBoxes, &parent);
+    case ControlKind::SingleLineEdit: {
+      auto* edit = new QLineEdit(text, &parent);
+      // Files dropped on the box are the dialog's to load, not text to insert.
+      edit->setAcceptDrops(false);
+      return edit;
+    }
+    case ControlKind::Icon: {
+      auto* label = new QLabel(&parent);
+      label->setPixmap(icon.pixmap(32, 32));
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return label;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+  const QFontMetrics metrics(font);
+  return {AverageCharWidth(
+              metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                       "abcdefghijklmnopqrstuvwxyz"))),
+          metrics.height()};
+}
+
+std::vector<TemplateControl> CreateFromTemplate(const DialogTemplate& dialogTemplate,
+                                                QDialog& dialog, const QIcon& icon) {
+  const DialogBaseUnits units = BaseUnitsOf(dialog.font());
+  dialog.setWindowTitle(ToQString(dialogTemplate.caption));
+  const PixelRect size =
+      ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units);
+  dialog.setFixedSize(size.width, size.height);
+
+  std::vector<TemplateControl> controls;
+  controls.reserve(dialogTemplate.controls.size());
+  for (const ControlTemplate& control : dialogTemplate.controls) {
+    QWidget* widget = CreateControl(control, dialog, icon);
+    widget->setGeometry(ToQRect(ToPixels(control.rect, units)));
+    controls.push_back({control.id, widget});
+  }
+  return controls;
+}
+
+}  // namespace trimdeck

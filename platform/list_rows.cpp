@@ -1,0 +1,30 @@
+#include "platform/list_rows.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/errors.h"
+
+namespace trimdeck {
+
+std::u16string MemoryListRows::Text(int row) const {
+  if (row < 0 || row >= RowCount()) {
+    throw InvalidArgumentError("The list has no row " + std::to_string(row));
+  }
+  return rows[static_cast<std::size_t>(row)].text;
+}
+
+int MemoryListRows::Check(int row) const {
+  return row >= 0 && row < RowCount() && rows[static_cast<std::size_t>(row)].checked ? 1 : 0;
+}
+
+void MemoryListRows::SetCheck(int row, int check) {
+  if (row >= 0 && row < RowCount()) rows[static_cast<std::size_t>(row)].checked = check != 0;
+}
+
+void MemoryListRows::SetRowHeight(int height) {
+  ++rowHeightCalls;
+  rowHeight = std::max(height, minimumRowHeight);
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/dialog_units.h"
+
+// The two dialogs of trimdeck as data: their size, caption and controls in template order, which
+// is also the tab order. Sizes and positions are in dialog units.
+namespace trimdeck {
+
+enum class ControlKind {
+  PushButton,
+  DefaultPushButton,
+  StaticText,      // left-aligned
+  PlainListBox,    // single selection, rows never sorted
+  CheckListBox,    // as PlainListBox, each row with a check box
+  SingleLineEdit,  // scrolls horizontally
+  Icon,            // the application icon
+};
+
+struct ControlTemplate {
+  int id;
+  ControlKind kind;
+  std::u16string_view text;
+  DialogRect rect;
+};
+
+struct DialogTemplate {
+  int id;
+  std::u16string_view caption;
+  int width, height;
+  bool minimizeBox;
+  std::span<const ControlTemplate> controls;
+};
+
+[[nodiscard]] const DialogTemplate& MainDialogTemplate();
+[[nodiscard]] const DialogTemplate& AboutDialogTemplate();
+
+// The string IDS_ABOUT_MENU: the text of the About item.
+inline constexpr std::u16string_view kAboutMenuText = u"&About trimdeck...";
+
+}  // namespace trimdeck

@@ -1,0 +1,22 @@
+// Resource and control ids, shared by the C++ code and the Windows resource script.
+#pragma once
+
+#define IDD_ABOUT_DIALOG 100
+#define IDS_ABOUT_MENU 101
+#define IDD_MAIN_DIALOG 102
+#define IDI_MAIN 128
+
+#define IDC_BOARD_LIST 1000
+#define IDC_MENU_LIST 1001
+#define IDC_ITEM_LIST 1002
+#define IDC_FOLDER_EDIT 1003
+#define IDC_FOLDER_BUTTON 1004
+#define IDC_SAVE_BUTTON 3
+
+// The control ids that the dialog manager gives the OK and Cancel buttons, and "no id".
+#define IDC_OK 1
+#define IDC_CANCEL 2
+#define IDC_STATIC (-1)
+
+// The command of the About item; system menu commands keep their low four bits clear.
+#define IDM_ABOUT 0x0010

@@ -1,0 +1,55 @@
+#include "platform/dialog_units.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/package_folder.h"
+#include "res/dialog_templates.h"
+#include "res/resource.h"
+
+namespace trimdeck {
+namespace {
+
+TEST(DialogUnitsTest, AQuarterOfTheAverageWidthAndAnEighthOfTheHeight) {
+  // Windows' own shell font at 96 dpi: 6 by 13 pixels.
+  EXPECT_EQ(ToPixels({282, 264, 54, 18}, {6, 13}), (PixelRect{423, 429, 81, 29}));
+  EXPECT_EQ(ToPixels({339, 284, 0, 0}, {7, 16}), (PixelRect{593, 568, 0, 0}));
+  EXPECT_EQ(ToPixels({1, 1, 2, 3}, {6, 13}), (PixelRect{2, 2, 3, 5}));
+}
+
+TEST(DialogUnitsTest, TheAverageWidthIsRoundedFromFiftyTwoLetters) {
+  EXPECT_EQ(AverageCharWidth(52 * 6), 6);
+  EXPECT_EQ(AverageCharWidth(52 * 6 + 25), 6);
+  EXPECT_EQ(AverageCharWidth(52 * 6 + 26), 7);  // 6.5 rounds up
+}
+
+TEST(DialogTemplatesTest, TheMainDialogKeepsItsTabOrderAndDefaultButton) {
+  const DialogTemplate& main = MainDialogTemplate();
+  std::vector<int> ids;
+  for (const ControlTemplate& control : main.controls) ids.push_back(control.id);
+  EXPECT_EQ(ids, (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_BOARD_LIST, IDC_MENU_LIST,
+                                   IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT,
+                                   IDC_FOLDER_BUTTON}));
+  int defaults = 0;
+  for (const ControlTemplate& control : main.controls) {
+    if (control.kind == ControlKind::DefaultPushButton) {
+      ++defaults;
+      EXPECT_EQ(control.id, IDC_SAVE_BUTTON);
+    }
+    // Every control lies inside the dialog.
+    EXPECT_LE(control.rect.x + control.rect.width, main.width) << control.id;
+    EXPECT_LE(control.rect.y + control.rect.height, main.height) << control.id;
+  }
+  EXPECT_EQ(defaults, 1);
+}
+
+TEST(PackageFolderTest, TheIdesPackageFolderOfEachSystem) {
+  EXPECT_EQ(PackageFolderText(HostSystem::Linux, u"/home/ada"), u"/home/ada/.arduino15/packages");
+  EXPECT_EQ(PackageFolderText(HostSystem::MacOS, u"/Users/ada"),
+            u"/Users/ada/Library/Arduino15/packages");
+  EXPECT_EQ(PackageFolderText(HostSystem::Windows, u"C:\\Users\\ada"),
+            u"C:\\Users\\ada\\AppData\\Local\\Arduino15\\packages");
+  EXPECT_EQ(PackageFolderText(HostSystem::Linux, u""), u"");
+}
+
+}  // namespace
+}  // namespace trimdeck
