@@ -115,11 +115,18 @@ void ListBox::SetCheck(int row, int check) {
 int ListBox::RowHeight() const { return count() > 0 ? sizeHintForRow(0) : m_rowHeight; }
 
 void ListBox::SetRowHeight(int height) {
-  // The delegate's own height already fits the check box and a line of text: the given height can
-  // only raise it.
-  m_rowHeight = height;
-  DelegateOf(*this).minimumHeight = height;
+  m_rowHeight = std::max(height, LeastRowHeight());
+  DelegateOf(*this).minimumHeight = m_rowHeight;
   doItemsLayout();
+}
+
+int ListBox::LeastRowHeight() const {
+  int checkBoxHeight = 0;
+  if (m_checks == Checks::CheckBoxes) {
+    checkBoxHeight = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
+    if (count() > 0) checkBoxHeight = CheckBoxRect(0).height();
+  }
+  return std::max(checkBoxHeight + 1, fontMetrics().height());
 }
 
 QRect ListBox::CheckBoxRect(int row) const {
@@ -162,7 +169,8 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  // Each click in a check box flips it, the second click of a double click too.
+  // The second press of a double click arrives as this event alone: in a check box it is one more
+  // click, so that each click flips the check.
   if (event->button() == Qt::LeftButton && RowInCheckBox(event->position().toPoint()) >= 0) {
     mousePressEvent(event);
     return;

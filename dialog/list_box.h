@@ -53,6 +53,8 @@ class ListBox : public QListWidget, public CheckListRows {
  private:
   void FlipCheck(int row);
   [[nodiscard]] int RowInCheckBox(QPoint viewportPosition) const;
+  // The least height of a row: its check box's height and one pixel, or a line of text.
+  [[nodiscard]] int LeastRowHeight() const;
 
   const Checks m_checks;
   // A click of the left button on a row is in progress; the selection it makes is announced once,

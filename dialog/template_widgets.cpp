@@ -8,6 +8,7 @@
 
 #include "dialog/list_box.h"
 #include "dialog/qt_text.h"
+#include "res/resource.h"
 
 namespace trimdeck {
 namespace {
@@ -53,6 +54,8 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QI
 
 }  // namespace
 
+QString ControlObjectName(int id) { return QStringLiteral("control-%1").arg(id); }
+
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
   return {AverageCharWidth(
@@ -74,6 +77,7 @@ std::vector<TemplateControl> CreateFromTemplate(const DialogTemplate& dialogTemp
   for (const ControlTemplate& control : dialogTemplate.controls) {
     QWidget* widget = CreateControl(control, dialog, icon);
     widget->setGeometry(ToQRect(ToPixels(control.rect, units)));
+    if (control.id != IDC_STATIC) widget->setObjectName(ControlObjectName(control.id));
     controls.push_back({control.id, widget});
   }
   return controls;

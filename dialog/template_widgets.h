@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace trimdeck {
 
 // The base units of dialog units for a dialog that uses `font`.
 [[nodiscard]] DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// The object name of the control with this id, by which it can be found among the dialog's
+// children.
+[[nodiscard]] QString ControlObjectName(int id);
 
 // A control made from a template, with its id.
 struct TemplateControl {

@@ -1,0 +1,99 @@
+#include "tests/window/window_test_support.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include "dialog/qt_text.h"
+
+namespace trimdeck::test {
+
+void ClickCheckBox(ListBox& list, int row) {
+  const QRect box = list.CheckBoxRect(row);
+  QVERIFY(box.isValid());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, box.center());
+}
+
+QPoint RowTextPoint(const ListBox& list, int row) {
+  const QRect rect = list.visualItemRect(list.item(row));
+  return {list.CheckBoxRect(row).right() + 20, rect.center().y()};
+}
+
+void ClickRowText(ListBox& list, int row) {
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, RowTextPoint(list, row));
+}
+
+bool DropUrls(QWidget& target, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at = target.rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+  return drop.isAccepted();
+}
+
+void WhenModalOpens(std::function<void(QWidget&)> inspect) {
+  auto* timer = new QTimer;
+  auto waited = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, waited, inspect] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      if (++*waited > 500) {
+        timer->deleteLater();
+        QFAIL("no modal window opened");
+      }
+      return;
+    }
+    timer->stop();
+    timer->deleteLater();
+    inspect(*modal);
+  });
+  timer->start(10);
+}
+
+QStringList ShownTexts(const ListBox& list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) texts.append(list.item(row)->text());
+  return texts;
+}
+
+QList<int> Checks(const ListBox& list) {
+  QList<int> checks;
+  for (int row = 0; row < list.count(); ++row) checks.append(list.Check(row));
+  return checks;
+}
+
+DialogUnderTest::DialogUnderTest(FileSystem* files) {
+  DialogServices services;
+  services.messages = &messages;
+  services.folders = &folders;
+  services.files = files != nullptr ? files : &m_disk;
+  m_dialog = std::make_unique<CtrimdeckDlg>(std::move(services));
+  m_dialog->show();
+  QApplication::setActiveWindow(m_dialog.get());
+  if (!QTest::qWaitForWindowActive(m_dialog.get())) qWarning("the dialog did not become active");
+}
+
+DialogUnderTest::~DialogUnderTest() = default;
+
+void DialogUnderTest::Drop(const QString& path) {
+  QVERIFY(DropUrls(dialog(), {QUrl::fromLocalFile(path)}));
+}
+
+QStringList DialogUnderTest::MessageTexts() const {
+  QStringList texts;
+  for (const Message& message : messages.messages) texts.append(ToQString(message.text));
+  return texts;
+}
+
+QString CorpusFile(const char* folder) {
+  return QStringLiteral(TRIMDECK_CORPUS_DIR "/%1/boards.txt").arg(QString::fromUtf8(folder));
+}
+
+}  // namespace trimdeck::test

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "dialog/folder_opener.h"
+#include "dialog/list_box.h"
+#include "dialog/template_widgets.h"
+#include "dialog/trimdeck_dlg.h"
+#include "platform/file_system.h"
+#include "platform/message_sink.h"
+
+class QWidget;
+
+namespace trimdeck::test {
+
+// A real left click in the middle of the row's check box, or of the row's text.
+void ClickCheckBox(ListBox& list, int row);
+void ClickRowText(ListBox& list, int row);
+[[nodiscard]] QPoint RowTextPoint(const ListBox& list, int row);
+
+// Drags `urls` onto `target` and drops them there, as a file manager does; answers whether the
+// drop was accepted.
+bool DropUrls(QWidget& target, const QList<QUrl>& urls);
+
+// Waits for the next modal window to open (a box, the About box), hands it to `inspect`, which
+// must close it, and fails the test when none opened.
+void WhenModalOpens(std::function<void(QWidget&)> inspect);
+
+// The texts of the list's rows as shown, and its checks.
+[[nodiscard]] QStringList ShownTexts(const ListBox& list);
+[[nodiscard]] QList<int> Checks(const ListBox& list);
+
+class RecordingFolderOpener : public FolderOpener {
+ public:
+  void Open(const QString& text) override { opened.append(text); }
+  QStringList opened;
+};
+
+// The main dialog with recorders in place of message boxes and the desktop, shown and active.
+class DialogUnderTest {
+ public:
+  explicit DialogUnderTest(FileSystem* files = nullptr);
+  ~DialogUnderTest();
+
+  CtrimdeckDlg& dialog() { return *m_dialog; }
+  ListBox& boards() { return List(1000); }
+  ListBox& menus() { return List(1001); }
+  ListBox& items() { return List(1002); }
+  template <typename Widget>
+  Widget& Control(int id) {
+    return *m_dialog->findChild<Widget*>(ControlObjectName(id));
+  }
+  // Drops the file on the dialog.
+  void Drop(const QString& path);
+  [[nodiscard]] QStringList MessageTexts() const;
+
+  RecordingMessageSink messages;
+  RecordingFolderOpener folders;
+
+ private:
+  ListBox& List(int id) { return Control<ListBox>(id); }
+  DiskFileSystem m_disk;
+  std::unique_ptr<CtrimdeckDlg> m_dialog;
+};
+
+// The folder of real board files.
+[[nodiscard]] QString CorpusFile(const char* folder);
+
+}  // namespace trimdeck::test
