@@ -1,0 +1,423 @@
+// The main window as a user works it: drops, real clicks and key presses, Save, Close.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "catalogue/board_table.h"
+#include "dialog/qt_text.h"
+#include "platform/errors.h"
+#include "res/resource.h"
+#include "tests/window/window_test_support.h"
+
+using namespace trimdeck;
+using namespace trimdeck::test;
+
+namespace {
+
+// Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
+constexpr char kFixture[] =
+    "uno.name=Arduino Uno\n"
+    "uno.menu.cpu.a=A\n"
+    "#uno.menu.cpu.b=B\n"
+    "uno.menu.clock.fast=F\n"
+    "#mega.name=Arduino Mega\n"
+    "#mega.menu.cpu.m1=M1\n"
+    "mega.menu.cpu.m2=M2\n";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The board rows a file should give, read without trimdeck: each "<id>.name=<text>" line, checked
+// unless commented out.
+QList<QPair<QString, int>> NameLines(const QByteArray& file) {
+  static const QRegularExpression nameLine(QStringLiteral("^(#*)[^.=#]+\\.name=(.*)$"));
+  QList<QPair<QString, int>> rows;
+  for (QByteArray line : file.split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    const QRegularExpressionMatch match = nameLine.match(QString::fromUtf8(line));
+    if (match.hasMatch()) rows.append({match.captured(2), match.captured(1).isEmpty() ? 1 : 0});
+  }
+  return rows;
+}
+
+// The disk, except that the first writing of the board file fails as on a full disk; the saver's
+// restoring of it then works.
+class FullDisk : public DiskFileSystem {
+ public:
+  std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override {
+    if (path.filename() != "boards.txt" || m_failedOnce) return DiskFileSystem::OpenWrite(path);
+    m_failedOnce = true;
+    class Failing : public FileWriter {
+     public:
+      explicit Failing(std::filesystem::path path) : m_path(std::move(path)) {}
+      void Write(std::string_view) override {
+        throw FileError(m_path, DescribeFileError("Cannot write", m_path, ENOSPC));
+      }
+      void Commit() override {}
+
+     private:
+      std::filesystem::path m_path;
+    };
+    return std::make_unique<Failing>(path);
+  }
+
+ private:
+  bool m_failedOnce = false;
+};
+
+}  // namespace
+
+class MainDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_home;
+  std::unique_ptr<QTemporaryDir> m_dir;
+  std::unique_ptr<DialogUnderTest> m_ui;
+
+  QString Fixture(const QByteArray& bytes = kFixture) {
+    const QString path = m_dir->filePath(QStringLiteral("boards.txt"));
+    WriteAll(path, bytes);
+    return path;
+  }
+  // A copy of a real board file in the test's folder.
+  QString CorpusCopy(const char* folder) {
+    const QString path = m_dir->filePath(QStringLiteral("boards.txt"));
+    QFile::remove(path);
+    [&] { QVERIFY(QFile::copy(CorpusFile(folder), path)); }();
+    return path;
+  }
+  const BoardTable& Table() { return *m_ui->dialog().table(); }
+  CheckState ItemState(int board, int menu, int item) {
+    return Table().board(board).menus[menu].items[item].state;
+  }
+
+ private slots:
+  void initTestCase() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The folder box is formed from the home folder: a fresh one, never the user's.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+  }
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_ui = std::make_unique<DialogUnderTest>();
+  }
+  void cleanup() {
+    m_ui.reset();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty() ||
+                 std::none_of(QApplication::topLevelWidgets().cbegin(),
+                              QApplication::topLevelWidgets().cend(),
+                              [](QWidget* w) { return w->isVisible(); }),
+             "a window was left open");
+  }
+
+  void theWindowAtStart() {
+    CtrimdeckDlg& dialog = m_ui->dialog();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("trimdeck"));
+    QCOMPARE(m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).text(),
+             m_home.path() + QStringLiteral("/.arduino15/packages"));
+    QCOMPARE(m_ui->boards().count() + m_ui->menus().count() + m_ui->items().count(), 0);
+    QCOMPARE(QApplication::focusWidget(), &m_ui->Control<QPushButton>(IDC_CANCEL));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    // A file dropped anywhere on the window reaches the dialog, the folder box included.
+    QVERIFY(dialog.acceptDrops());
+    QVERIFY(!m_ui->boards().acceptDrops());
+    QVERIFY(!m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).acceptDrops());
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  void tabGoesThroughTheControlsInTemplateOrder() {
+    QList<QWidget*> order;
+    for (int i = 0; i < 7; ++i) {
+      order.append(QApplication::focusWidget());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QList<QWidget*>{&m_ui->Control<QPushButton>(IDC_CANCEL), &m_ui->boards(),
+                                     &m_ui->menus(), &m_ui->items(),
+                                     &m_ui->Control<QPushButton>(IDC_SAVE_BUTTON),
+                                     &m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT),
+                                     &m_ui->Control<QPushButton>(IDC_FOLDER_BUTTON)}));
+    QCOMPARE(QApplication::focusWidget(), &m_ui->Control<QPushButton>(IDC_CANCEL));
+  }
+
+  void aDroppedCorpusFileFillsTheBoardListWithNothingSelected() {
+    const QString path = CorpusCopy("arduino__ArduinoCore-avr");
+    m_ui->Drop(path);
+    QList<QPair<QString, int>> rows;
+    for (int row = 0; row < m_ui->boards().count(); ++row) {
+      rows.append({m_ui->boards().item(row)->text(), m_ui->boards().Check(row)});
+    }
+    QCOMPARE(rows, NameLines(ReadAll(path)));
+    QCOMPARE(rows.size(), 27);
+    QVERIFY(ShownTexts(m_ui->boards()).contains(QStringLiteral("Arduino Yún")));
+    QCOMPARE(m_ui->boards().SelectedRow(), -1);
+    QCOMPARE(m_ui->menus().count() + m_ui->items().count(), 0);
+    QVERIFY(m_ui->messages.messages.empty());
+    QCOMPARE(QString::fromStdString(m_ui->dialog().filePath().string()), path);
+  }
+
+  void aNameThatIsUtf8ShowsDecodedAndStillFindsItsBoard() {
+    m_ui->Drop(Fixture("yun.name=Arduino Y\xC3\xBAn\nyun.menu.cpu.a=A\n"));
+    QCOMPARE(ShownTexts(m_ui->boards()), QStringList{QStringLiteral("Arduino Yún")});
+    ClickRowText(m_ui->boards(), 0);
+    QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("cpu")});
+  }
+
+  void aDropOfSeveralFilesLoadsTheLastAndReplacesWhatWasLoaded() {
+    const QString first = Fixture();
+    const QString second = m_dir->filePath(QStringLiteral("other.txt"));
+    WriteAll(second, "zero.name=Zero\n");
+    m_ui->Drop(first);
+    QCOMPARE(m_ui->boards().count(), 2);
+    QVERIFY(DropUrls(m_ui->dialog(), {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+    QCOMPARE(ShownTexts(m_ui->boards()), QStringList{QStringLiteral("Zero")});
+  }
+
+  void aDropWithoutALocalFileIsRefusedAndChangesNothing() {
+    m_ui->Drop(Fixture());
+    QVERIFY(!DropUrls(m_ui->dialog(), {QUrl(QStringLiteral("https://example.com/boards.txt"))}));
+    QVERIFY(!DropUrls(m_ui->dialog(), {}));
+    QCOMPARE(m_ui->boards().count(), 2);
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  void aClickInAnUncheckedBoardsBoxSelectsAndChecksItWithAllItsItems() {
+    m_ui->Drop(Fixture());
+    ClickRowText(m_ui->boards(), 0);
+    ClickRowText(m_ui->menus(), 0);
+    QCOMPARE(m_ui->items().count(), 2);
+
+    ClickCheckBox(m_ui->boards(), 1);
+    QCOMPARE(m_ui->boards().SelectedRow(), 1);
+    QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("cpu")});
+    QCOMPARE(m_ui->items().count(), 0);
+    QCOMPARE(Table().board(1).state, Checked);
+    QCOMPARE(ItemState(1, 0, 0), Checked);
+    QCOMPARE(ItemState(1, 0, 1), Checked);
+    QCOMPARE(ItemState(0, 0, 1), Unchecked);  // the other board's items stay
+  }
+
+  void aClickInACheckedBoardsBoxUnchecksItAndKeepsItsItems() {
+    m_ui->Drop(Fixture());
+    ClickCheckBox(m_ui->boards(), 0);
+    QCOMPARE(m_ui->boards().Check(0), 0);
+    QCOMPARE(Table().board(0).state, Unchecked);
+    QCOMPARE(ItemState(0, 0, 0), Checked);
+    QCOMPARE(ItemState(0, 0, 1), Unchecked);
+    QCOMPARE(ItemState(0, 1, 0), Checked);
+  }
+
+  void spaceRightAfterALoadFlipsTheCaretBoardAndNoItem() {
+    m_ui->Drop(Fixture());
+    m_ui->boards().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Space);
+    QCOMPARE(m_ui->boards().SelectedRow(), -1);
+    QCOMPARE(Table().board(0).state, Unchecked);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Space);
+    QCOMPARE(Table().board(0).state, Checked);
+    QCOMPARE(ItemState(0, 0, 1), Unchecked);  // no board selected: no item checked
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  void spaceTwiceOnTheSelectedBoardChecksItsItemsButNotTheShownRows() {
+    m_ui->Drop(Fixture());
+    ClickRowText(m_ui->boards(), 0);
+    ClickRowText(m_ui->menus(), 0);
+    QCOMPARE(Checks(m_ui->items()), (QList<int>{1, 0}));
+
+    m_ui->boards().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Space);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Space);
+    QCOMPARE(Table().board(0).state, Checked);
+    QCOMPARE(ItemState(0, 0, 1), Checked);
+    QCOMPARE(ItemState(0, 1, 0), Checked);
+    QCOMPARE(Checks(m_ui->items()), (QList<int>{1, 0}));
+
+    // Toggling one shown row writes every shown row back.
+    ClickCheckBox(m_ui->items(), 0);
+    QCOMPARE(ItemState(0, 0, 0), Unchecked);
+    QCOMPARE(ItemState(0, 0, 1), Unchecked);
+    QCOMPARE(m_ui->items().SelectedRow(), 0);
+  }
+
+  void selectingAMenuListsItsItemsWithTheirChecks() {
+    m_ui->Drop(Fixture());
+    ClickRowText(m_ui->boards(), 1);
+    ClickRowText(m_ui->menus(), 0);
+    QCOMPARE(ShownTexts(m_ui->items()), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
+    QCOMPARE(Checks(m_ui->items()), (QList<int>{0, 1}));
+    QCOMPARE(m_ui->items().SelectedRow(), -1);
+    ClickCheckBox(m_ui->items(), 0);
+    QCOMPARE(ItemState(1, 0, 0), Checked);
+    QCOMPARE(Table().board(1).state, Unchecked);
+  }
+
+  void saveWritesTheChecksIntoTheFile() {
+    const QString path = Fixture();
+    m_ui->Drop(path);
+    ClickRowText(m_ui->boards(), 0);
+    ClickRowText(m_ui->menus(), 0);
+    ClickCheckBox(m_ui->items(), 0);  // uno's cpu "a" off
+    ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+
+    QCOMPARE(ReadAll(path), QByteArray("uno.name=Arduino Uno\n"
+                                       "#uno.menu.cpu.a=A\n"
+                                       "#uno.menu.cpu.b=B\n"
+                                       "uno.menu.clock.fast=F\n"
+                                       "mega.name=Arduino Mega\n"
+                                       "mega.menu.cpu.m1=M1\n"
+                                       "mega.menu.cpu.m2=M2\n"));
+    QCOMPARE(ReadAll(path + QStringLiteral(".original")), QByteArray(kFixture));
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
+  }
+
+  void saveOfACorpusFileCommentsOutTheUncheckedBoardsLines() {
+    const QString path = CorpusCopy("arduino__ArduinoCore-avr");
+    const QByteArray original = ReadAll(path);
+    m_ui->Drop(path);
+    QCOMPARE(m_ui->boards().Text(0), std::u16string(u"Arduino Y\u00C3\u00BAn"));
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+
+    QByteArray expected;
+    for (QByteArray line : original.split('\n')) {
+      if (line.endsWith('\r')) line.chop(1);
+      expected += (line.startsWith("yun.") ? "#" + line : line) + '\n';
+    }
+    if (original.endsWith('\n')) expected.chop(1);
+    QCOMPARE(ReadAll(path), expected);
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+  }
+
+  void enterAtStartEndsTheProgram() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!m_ui->dialog().isVisible());
+    QCOMPARE(m_ui->dialog().result(), int(QDialog::Rejected));
+    QVERIFY(m_ui->messages.messages.empty());
+    QVERIFY(m_ui->dialog().table() == nullptr);  // released with the window
+  }
+
+  void enterInAListRunsSave() {
+    const QString path = Fixture();
+    m_ui->Drop(path);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Return);
+    QVERIFY(m_ui->dialog().isVisible());
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY(ReadAll(path).startsWith("#uno.name="));
+  }
+
+  void escapeEndsWithoutAQuestionAndUnsavedChecksAreLost() {
+    const QString path = Fixture();
+    m_ui->Drop(path);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
+    QVERIFY(!m_ui->dialog().isVisible());
+    QVERIFY(m_ui->messages.messages.empty());
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+  }
+
+  void theContextMenuOpensTheAboutBox() {
+    QLabel* label = nullptr;
+    for (QLabel* candidate : m_ui->dialog().findChildren<QLabel*>()) {
+      if (candidate->text().startsWith(QStringLiteral("Drag drop"))) label = candidate;
+    }
+    QVERIFY(label != nullptr);
+    QTest::mouseClick(label, Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->actions().size(), 1);
+    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("&About trimdeck..."));
+
+    QStringList seen;
+    WhenModalOpens([&](QWidget& about) {
+      seen.append(about.windowTitle());
+      for (QLabel* text : about.findChildren<QLabel*>()) {
+        if (!text->text().isEmpty()) seen.append(text->text());
+      }
+      auto* ok = about.findChild<QPushButton*>();
+      seen.append(ok->text());
+      QVERIFY(!m_ui->dialog().isEnabled() || about.isModal());
+      QTest::keyClick(&about, Qt::Key_Return);
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions()[0]).center());
+    QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("About trimdeck"),
+                                          QStringLiteral("trimdeck, Version 1.0")}));
+    QCOMPARE(seen.last(), QStringLiteral("OK"));
+    QVERIFY(m_ui->dialog().isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+  }
+
+  void theBiggestPackageShowsEachReportOnce() {
+    m_ui->Drop(CorpusCopy("earlephilhower__arduino-pico"));
+    QStringList texts = m_ui->MessageTexts();
+    QCOMPARE(texts.size(), 3);
+    texts.sort();
+    QCOMPARE(texts, (QStringList{QStringLiteral("Data error, menu item without board name"),
+                                 QStringLiteral("Too many board data"),
+                                 QStringLiteral("Too many menu items")}));
+    QCOMPARE(m_ui->boards().count(), kMaxBoards);
+  }
+
+  void folderOpensTheTextOfTheBox() {
+    QLineEdit& edit = m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT);
+    edit.setText(QStringLiteral("/tmp/some folder; rm -rf ~"));
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_FOLDER_BUTTON), Qt::LeftButton);
+    QCOMPARE(m_ui->folders.opened, QStringList{QStringLiteral("/tmp/some folder; rm -rf ~")});
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  void aPlatformErrorEndsTheHandlerInAStopBoxAndTheDialogGoesOn() {
+    FullDisk files;
+    m_ui = std::make_unique<DialogUnderTest>(&files);
+    const QString path = Fixture();
+    m_ui->Drop(path);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QCOMPARE(m_ui->messages.messages.size(), 1u);
+    QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Error);
+    QVERIFY2(m_ui->MessageTexts()[0].contains(QStringLiteral("restored")),
+             qPrintable(m_ui->MessageTexts()[0]));
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+
+    ClickRowText(m_ui->boards(), 0);
+    QCOMPARE(m_ui->menus().count(), 2);
+  }
+
+  void withoutMemoryForTheTableTheDialogSaysSoAndEnds() {
+    RecordingMessageSink messages;
+    DialogServices services;
+    services.messages = &messages;
+    services.newTable = []() -> std::unique_ptr<BoardTable> { throw std::bad_alloc(); };
+    CtrimdeckDlg dialog(std::move(services));
+    QCOMPARE(messages.messages.size(), 1u);
+    QCOMPARE(messages.messages[0].kind, MessageKind::Error);
+    QVERIFY(!dialog.acceptDrops());
+    QCOMPARE(dialog.DoModal(), -1);
+  }
+};
+
+QTEST_MAIN(MainDialogTest)
+#include "main_dialog_test.moc"
