@@ -3,13 +3,18 @@
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
-PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+# Build tools and libraries; Qt 6 Widgets with its platform plugins (a desktop's and the headless
+# one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
+# that the tests use on the Windows resources and the installed files.
+PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils
+ICON_PACKAGES := qt6-svg-dev
 
-.PHONY: deps build run test test-sanitize bench format clean
+.PHONY: deps build run test test-sanitize bench screenshot icons format clean
 
 # Installs the Debian packages that are missing (as root, or through sudo).
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@missing=""; for p in $(PACKAGES) $(EXTRA_PACKAGES); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -24,8 +29,13 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Starts the window; it needs a desktop (or an X server such as Xvfb: xvfb-run make run).
 run: build
-	$(BUILD)/cli/trimdeck-cli --help
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "make run: no display (DISPLAY and WAYLAND_DISPLAY are unset); try: xvfb-run make run" >&2; \
+	  exit 1; \
+	fi
+	$(BUILD)/app/trimdeck
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -40,8 +50,20 @@ test-sanitize: deps
 bench: build
 	$(BUILD)/bench/trimdeck_bench
 
+# The picture of the window in README.md, drawn headless.
+screenshot: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/window/make_screenshot docs/window.png
+
+# Renders res/trimdeck.svg into the PNGs and the .ico in res/icons.
+icons:
+	$(MAKE) deps EXTRA_PACKAGES="$(ICON_PACKAGES)"
+	cmake -S . -B build-icons -DTRIMDECK_BUILD_ICON_TOOL=ON -DTRIMDECK_BUILD_WINDOW=OFF \
+	  -DTRIMDECK_BUILD_TESTS=OFF -DTRIMDECK_BUILD_BENCHMARKS=OFF
+	cmake --build build-icons --target make_icons
+	QT_QPA_PLATFORM=offscreen build-icons/tools/make_icons res/trimdeck.svg res/icons
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) build-icons

@@ -21,6 +21,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
 CAboutDlg::~CAboutDlg() = default;
 
-int CAboutDlg::DoModal() { return exec(); }
+int CAboutDlg::DoModal() {
+  return exec();
+}
 
 }  // namespace trimdeck

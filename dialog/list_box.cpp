@@ -82,7 +82,9 @@ void ListBox::AddRow(const std::u16string& text, bool checked) {
   addItem(row);
 }
 
-int ListBox::RowCount() const { return count(); }
+int ListBox::RowCount() const {
+  return count();
+}
 
 int ListBox::SelectedRow() const {
   const QList<QListWidgetItem*> selected = selectedItems();
@@ -112,7 +114,9 @@ void ListBox::SetCheck(int row, int check) {
   found->setCheckState(check != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
-int ListBox::RowHeight() const { return count() > 0 ? sizeHintForRow(0) : m_rowHeight; }
+int ListBox::RowHeight() const {
+  return count() > 0 ? sizeHintForRow(0) : m_rowHeight;
+}
 
 void ListBox::SetRowHeight(int height) {
   m_rowHeight = std::max(height, LeastRowHeight());
@@ -144,7 +148,9 @@ int ListBox::RowInCheckBox(QPoint viewportPosition) const {
   return index.row();
 }
 
-void ListBox::FlipCheck(int row) { SetCheck(row, Check(row) == 1 ? 0 : 1); }
+void ListBox::FlipCheck(int row) {
+  SetCheck(row, Check(row) == 1 ? 0 : 1);
+}
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
   // Only the left button selects; the right one asks the dialog for its context menu.

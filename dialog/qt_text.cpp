@@ -10,7 +10,9 @@ QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
-std::u16string ToU16String(const QString& text) { return text.toStdU16String(); }
+std::u16string ToU16String(const QString& text) {
+  return text.toStdU16String();
+}
 
 QString ToDisplayText(std::u16string_view fileChars) {
   const std::string utf8 = Utf8OrLatin1(ToBytes(fileChars));
@@ -22,7 +24,8 @@ std::filesystem::path ToPath(const QString& localPath) {
   return std::filesystem::path(localPath.toStdWString());
 #else
   const QByteArray bytes = QFile::encodeName(localPath);
-  return std::filesystem::path(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return std::filesystem::path(
+      std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }
 

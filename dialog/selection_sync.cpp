@@ -8,7 +8,9 @@
 namespace trimdeck {
 namespace {
 
-std::u16string SelectedText(const ListRows& list) { return list.Text(list.SelectedRow()); }
+std::u16string SelectedText(const ListRows& list) {
+  return list.Text(list.SelectedRow());
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 namespace trimdeck {
 namespace {
 
-QRect ToQRect(PixelRect rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+QRect ToQRect(PixelRect rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
 
 QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QIcon& icon) {
   const QString text = ToQString(control.text);
@@ -54,13 +56,14 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QI
 
 }  // namespace
 
-QString ControlObjectName(int id) { return QStringLiteral("control-%1").arg(id); }
+QString ControlObjectName(int id) {
+  return QStringLiteral("control-%1").arg(id);
+}
 
 DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
-  return {AverageCharWidth(
-              metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                       "abcdefghijklmnopqrstuvwxyz"))),
+  return {AverageCharWidth(metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                    "abcdefghijklmnopqrstuvwxyz"))),
           metrics.height()};
 }
 
@@ -68,8 +71,7 @@ std::vector<TemplateControl> CreateFromTemplate(const DialogTemplate& dialogTemp
                                                 QDialog& dialog, const QIcon& icon) {
   const DialogBaseUnits units = BaseUnitsOf(dialog.font());
   dialog.setWindowTitle(ToQString(dialogTemplate.caption));
-  const PixelRect size =
-      ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units);
+  const PixelRect size = ToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, units);
   dialog.setFixedSize(size.width, size.height);
 
   std::vector<TemplateControl> controls;

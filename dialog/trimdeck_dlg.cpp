@@ -51,10 +51,9 @@ MessageSink& MessagesOf(const DialogServices& services, std::unique_ptr<MessageS
 CtrimdeckDlg::CtrimdeckDlg(QWidget* parent) : CtrimdeckDlg(DialogServices{}, parent) {}
 
 CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                  Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
       m_services(std::move(services)),
       m_reports(MessagesOf(m_services, m_ownMessages, this)),
       m_hIcon(AppIcon()) {
@@ -113,8 +112,7 @@ bool CtrimdeckDlg::OnInitDialog() {
   }
 
   const QString home = QDir::toNativeSeparators(QDir::homePath());
-  m_folderEdit->setText(
-      ToQString(PackageFolderText(CurrentHostSystem(), home.toStdU16String())));
+  m_folderEdit->setText(ToQString(PackageFolderText(CurrentHostSystem(), home.toStdU16String())));
 
   ControlById<QPushButton>(m_controls, IDC_CANCEL)->setFocus();
   return true;
@@ -225,7 +223,9 @@ void CtrimdeckDlg::OnSave() {
   RunHandler([&] { SaveBoardFile(m_filePath, *m_boards, m_reports, *m_services.files); });
 }
 
-void CtrimdeckDlg::OnOpenFolder() { m_services.folders->Open(m_folderEdit->text()); }
+void CtrimdeckDlg::OnOpenFolder() {
+  m_services.folders->Open(m_folderEdit->text());
+}
 
 void CtrimdeckDlg::done(int result) {
   QDialog::done(result);

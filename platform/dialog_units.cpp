@@ -15,7 +15,9 @@ int ScaleRounded(int value, int numerator, int denominator) {
 
 }  // namespace
 
-int AverageCharWidth(int lettersWidth) { return (lettersWidth / 26 + 1) / 2; }
+int AverageCharWidth(int lettersWidth) {
+  return (lettersWidth / 26 + 1) / 2;
+}
 
 PixelRect ToPixels(DialogRect rect, DialogBaseUnits units) {
   return {ScaleRounded(rect.x, units.averageCharWidth, 4),

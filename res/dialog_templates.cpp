@@ -7,7 +7,8 @@ namespace {
 
 constexpr ControlTemplate kMainControls[] = {
     {IDC_CANCEL, ControlKind::PushButton, u"Close", {282, 264, 54, 18}},
-    {IDC_STATIC, ControlKind::StaticText,
+    {IDC_STATIC,
+     ControlKind::StaticText,
      u"Drag drop boards.txt file. Original file will be backed up to board.txt.original\n"
      u"Unchecking and checking back board will check all items under selected board.",
      {7, 4, 300, 17}},
@@ -32,7 +33,11 @@ constexpr DialogTemplate kAboutDialog{IDD_ABOUT_DIALOG, u"About trimdeck", 170, 
 
 }  // namespace
 
-const DialogTemplate& MainDialogTemplate() { return kMainDialog; }
-const DialogTemplate& AboutDialogTemplate() { return kAboutDialog; }
+const DialogTemplate& MainDialogTemplate() {
+  return kMainDialog;
+}
+const DialogTemplate& AboutDialogTemplate() {
+  return kAboutDialog;
+}
 
 }  // namespace trimdeck

@@ -24,7 +24,8 @@ std::uint32_t Little(const std::string& bytes, std::size_t at, int width) {
 
 std::uint32_t Big32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
   return value;
 }
 
@@ -93,8 +94,7 @@ TEST(IconFileTest, TheIcoHoldsThirteenImagesOfTheRightSizesAndDepths) {
 
 TEST(IconFileTest, EachPngIsTheSizeItsNameSays) {
   for (const std::uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
-    const std::string png =
-        test::ReadFile(kIcons / ("trimdeck-" + std::to_string(size) + ".png"));
+    const std::string png = test::ReadFile(kIcons / ("trimdeck-" + std::to_string(size) + ".png"));
     ASSERT_TRUE(IsPng(png, 0)) << size;
     EXPECT_EQ(PngFormat(png, 0), (ImageFormat{size, 32})) << size;
   }

@@ -26,10 +26,10 @@ QImage Render(QSvgRenderer& svg, int size) {
 
 // The 16 colours of the standard Windows palette.
 QList<QRgb> SixteenColours() {
-  return {qRgb(0, 0, 0),       qRgb(128, 0, 0),     qRgb(0, 128, 0),   qRgb(128, 128, 0),
-          qRgb(0, 0, 128),     qRgb(128, 0, 128),   qRgb(0, 128, 128), qRgb(192, 192, 192),
-          qRgb(128, 128, 128), qRgb(255, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 255, 0),
-          qRgb(0, 0, 255),     qRgb(255, 0, 255),   qRgb(0, 255, 255), qRgb(255, 255, 255)};
+  return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+          qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+          qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+          qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
 // A 6x6x6 colour cube and 40 greys.
@@ -51,7 +51,9 @@ void Put32(QByteArray& out, quint32 value) {
   out.append(reinterpret_cast<const char*>(&le), 4);
 }
 
-int RowBytes(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+int RowBytes(int width, int bits) {
+  return ((width * bits + 31) / 32) * 4;
+}
 
 // A DIB image of an .ico: header, palette, colour bits and the 1-bit transparency mask, rows
 // bottom-up.
@@ -172,7 +174,8 @@ int main(int argc, char** argv) {
   }
   const QString folder = QString::fromLocal8Bit(argv[2]);
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-    if (!Write(QStringLiteral("%1/trimdeck-%2.png").arg(folder).arg(size), Png(Render(svg, size)))) {
+    if (!Write(QStringLiteral("%1/trimdeck-%2.png").arg(folder).arg(size),
+               Png(Render(svg, size)))) {
       std::fprintf(stderr, "make_icons: cannot write the %d pixel PNG\n", size);
       return 1;
     }

@@ -1,9 +1,10 @@
 // The check list as the user works it: real clicks and key presses on a shown list.
+#include "dialog/list_box.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "dialog/list_box.h"
 #include "platform/errors.h"
 #include "tests/window/window_test_support.h"
 
@@ -135,10 +136,11 @@ class ListBoxTest : public QObject {
   void rowsShowUtf8AndKeepTheCharactersAsRead() {
     ListBox& list = Shown(ListBox::Checks::CheckBoxes, 0);
     const std::u16string asRead = u"Arduino Y\u00C3\u00BAn";  // the bytes of "Yún"
-    const std::u16string latin1 = u"Caf\u00E9";              // not UTF-8: shown as Latin-1
+    const std::u16string latin1 = u"Caf\u00E9";               // not UTF-8: shown as Latin-1
     list.AddRow(asRead, true);
     list.AddRow(latin1, true);
-    QCOMPARE(ShownTexts(list), (QStringList{QStringLiteral("Arduino Yún"), QStringLiteral("Café")}));
+    QCOMPARE(ShownTexts(list),
+             (QStringList{QStringLiteral("Arduino Yún"), QStringLiteral("Café")}));
     QVERIFY(list.Text(0) == asRead);
     QVERIFY(list.Text(1) == latin1);
   }

@@ -276,7 +276,7 @@ class MainDialogTest : public QObject {
     m_ui->Drop(path);
     ClickRowText(m_ui->boards(), 0);
     ClickRowText(m_ui->menus(), 0);
-    ClickCheckBox(m_ui->items(), 0);  // uno's cpu "a" off
+    ClickCheckBox(m_ui->items(), 0);   // uno's cpu "a" off
     ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
 
@@ -318,7 +318,7 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->dialog().table() == nullptr);  // released with the window
   }
 
-  void enterInAListRunsSave() {
+  void enterInAListOrTheFolderBoxRunsSave() {
     const QString path = Fixture();
     m_ui->Drop(path);
     ClickCheckBox(m_ui->boards(), 0);
@@ -326,6 +326,12 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->dialog().isVisible());
     QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
     QVERIFY(ReadAll(path).startsWith("#uno.name="));
+
+    QLineEdit& folder = m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT);
+    folder.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&folder, Qt::Key_Enter);
+    QCOMPARE(m_ui->MessageTexts(), (QStringList{QStringLiteral("Saved"), QStringLiteral("Saved")}));
+    QVERIFY(m_ui->folders.opened.isEmpty());
   }
 
   void escapeEndsWithoutAQuestionAndUnsavedChecksAreLost() {
@@ -361,8 +367,7 @@ class MainDialogTest : public QObject {
       QVERIFY(!m_ui->dialog().isEnabled() || about.isModal());
       QTest::keyClick(&about, Qt::Key_Return);
     });
-    QTest::mouseClick(menu, Qt::LeftButton, {},
-                      menu->actionGeometry(menu->actions()[0]).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
     QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("About trimdeck"),
                                           QStringLiteral("trimdeck, Version 1.0")}));
     QCOMPARE(seen.last(), QStringLiteral("OK"));

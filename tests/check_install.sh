@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and checks that a desktop finds trimdeck there: the two
+# programs, the .desktop entry and the icons of the hicolor theme.
+#   check_install.sh BUILD_DIR PREFIX
+set -euo pipefail
+build=$1 prefix=$2
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" > /dev/null
+
+fail() { echo "check_install: $*" >&2; exit 1; }
+for program in trimdeck trimdeck-cli; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+desktop=$prefix/share/applications/trimdeck.desktop
+[ -f "$desktop" ] || fail "no trimdeck.desktop"
+grep -qx 'Exec=trimdeck' "$desktop" || fail "the desktop entry does not start trimdeck"
+grep -qx 'Icon=trimdeck' "$desktop" || fail "the desktop entry names no trimdeck icon"
+if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$desktop"; fi
+for size in 16 24 32 48 64 128 256; do
+  [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/trimdeck.png" ] ||
+    fail "no ${size}x${size} icon"
+done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/trimdeck.svg" ] || fail "no scalable icon"
+echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons and the SVG"
