@@ -199,4 +199,15 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
+                                                              const QEvent* event) const {
+  QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+  // A selection handler reads the selected row: the user can move the selection, never remove it.
+  if (command.testFlag(QItemSelectionModel::Deselect) ||
+      command.testFlag(QItemSelectionModel::Toggle)) {
+    command = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+  }
+  return command;
+}
+
 }  // namespace trimdeck

@@ -16,7 +16,9 @@ namespace trimdeck {
 // - the space bar flips the check of the caret row and sends userCheckChanged, without selecting;
 // - every click on a row and every selection move by the keyboard sends userSelectionChanged;
 // - nothing done from code (filling, emptying, setting checks) sends anything, and a list that is
-//   filled, shown or focused has no selected row until the user selects one.
+//   filled, shown or focused has no selected row until the user selects one;
+// - once a row is selected, some row stays selected until the list is emptied (Ctrl+click does
+//   not clear the selection).
 // A row shows its text decoded from UTF-8 where the text's characters are valid UTF-8 bytes, and
 // Text() gives the characters as added.
 class ListBox : public QListWidget, public CheckListRows {
@@ -49,6 +51,8 @@ class ListBox : public QListWidget, public CheckListRows {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(
+      const QModelIndex& index, const QEvent* event) const override;
 
  private:
   void FlipCheck(int row);

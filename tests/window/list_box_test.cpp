@@ -73,6 +73,16 @@ class ListBoxTest : public QObject {
     QCOMPARE(list.Check(0), 1);
   }
 
+  void ctrlClickKeepsTheSelection() {
+    ListBox& list = Shown(ListBox::Checks::None, 2);
+    ClickRowText(list, 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, RowTextPoint(list, 1));
+    QCOMPARE(list.SelectedRow(), 1);
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Space, Qt::ControlModifier);
+    QCOMPARE(list.SelectedRow(), 1);
+  }
+
   void theRightButtonDoesNotSelect() {
     ListBox& list = Shown(ListBox::Checks::CheckBoxes, 2);
     QSignalSpy selections(&list, &ListBox::userSelectionChanged);

@@ -344,6 +344,14 @@ class MainDialogTest : public QObject {
     QCOMPARE(ReadAll(path), QByteArray(kFixture));
   }
 
+  void theCloseBoxEndsWithoutAQuestion() {
+    m_ui->Drop(Fixture());
+    ClickCheckBox(m_ui->boards(), 0);
+    QVERIFY(m_ui->dialog().close());
+    QCOMPARE(m_ui->dialog().result(), int(QDialog::Rejected));
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
   void theContextMenuOpensTheAboutBox() {
     QLabel* label = nullptr;
     for (QLabel* candidate : m_ui->dialog().findChildren<QLabel*>()) {
