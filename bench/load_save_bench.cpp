@@ -80,9 +80,10 @@ class NullMessages : public MessageSink {
 };
 
 void Load(const fs::path& path, BoardTable& table, fs::path& filePath, FileSystem& files) {
+  FileStamp stamp;
   NullRows rows;
   NullMessages messages;
-  LoadBoardFile(path, table, filePath, BoardLists{rows, rows, rows}, messages, files);
+  LoadBoardFile(path, table, filePath, stamp, BoardLists{rows, rows, rows}, messages, files);
   if (filePath.empty()) throw std::runtime_error("load failed");
 }
 
@@ -154,8 +155,11 @@ void BM_SaveLargest(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     scratch.Reset();
+    FileStamp stamp = files.StampOf(filePath).value_or(FileStamp{});
     state.ResumeTiming();
-    if (!SaveBoardFile(filePath, table, messages, files)) state.SkipWithError("save failed");
+    if (!SaveBoardFile(filePath, stamp, table, messages, files)) {
+      state.SkipWithError("save failed");
+    }
   }
 }
 BENCHMARK(BM_SaveLargest)->Unit(benchmark::kMillisecond);

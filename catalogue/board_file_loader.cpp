@@ -40,10 +40,13 @@ void ReadNameLine(const LineShape& shape, BoardTable& table, ListRows& boardRows
 }  // namespace
 
 void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                   std::filesystem::path& filePath, BoardLists lists, MessageSink& messages,
-                   FileSystem& files) {
+                   std::filesystem::path& filePath, FileStamp& fileStamp, BoardLists lists,
+                   MessageSink& messages, FileSystem& files) {
   ResetAll(table, lists);
   filePath.clear();
+  fileStamp = {};
+  // Taken before the file is opened: whatever happens to it afterwards shows at the Save.
+  const FileStamp stampAtOpen = files.StampOf(path).value_or(FileStamp{});
 
   const std::unique_ptr<ByteSource> source = files.OpenRead(path);
   if (!source) {
@@ -69,6 +72,7 @@ void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
     return;
   }
   filePath = path;
+  fileStamp = stampAtOpen;
 }
 
 }  // namespace trimdeck

@@ -10,6 +10,7 @@ namespace trimdeck {
 class BoardTable;
 class FileSystem;
 class MessageSink;
+struct FileStamp;
 
 inline constexpr std::u16string_view kFailedToOpenFile = u"Failed to open file";
 inline constexpr std::u16string_view kTooManyBoards = u"Too many board data";
@@ -26,14 +27,15 @@ inline constexpr std::u16string_view kNotEightBitText =
 //
 // The table and the three lists are emptied first, whatever happens next. `filePath` is emptied
 // too, and names `path` only once the file has been read to its end, so that a Save never writes
-// to a file that this load did not read completely. Reports go to `messages` and the load goes on
-// after each, except:
+// to a file that this load did not read completely. `fileStamp` is the file's stamp as it stood
+// when the load began; a Save checks that the file still stands so. Reports go to `messages` and
+// the load goes on after each, except:
 // - the file cannot be opened (missing, not a regular file, no permission): kFailedToOpenFile;
 // - the file holds a zero byte: kNotEightBitText, and the table and lists are left empty;
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError; what was read stays in the table and the list.
 void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                   std::filesystem::path& filePath, BoardLists lists, MessageSink& messages,
-                   FileSystem& files);
+                   std::filesystem::path& filePath, FileStamp& fileStamp, BoardLists lists,
+                   MessageSink& messages, FileSystem& files);
 
 }  // namespace trimdeck

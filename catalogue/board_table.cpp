@@ -30,6 +30,20 @@ bool NameEquals(const NameField& field, std::u16string_view name) {
 // writes must stay untouched (see the class comment).
 BoardTable::BoardTable() : m_boards(std::make_unique_for_overwrite<BoardRecord[]>(kMaxBoards)) {}
 
+void BoardTable::MarkStatesWritten() noexcept {
+  for (std::int32_t b = 0; b < m_boardCount; ++b) {
+    BoardRecord& record = m_boards[b];
+    record.loadedState = record.state;
+    for (std::int32_t m = 0; m < record.menuCount; ++m) {
+      MenuRecord& menu = record.menus[m];
+      for (std::int32_t k = 0; k < menu.itemCount; ++k) {
+        // The lines of an unchecked board's items are commented out, whatever the items' states.
+        menu.items[k].loadedState = record.state == Checked ? menu.items[k].state : Unchecked;
+      }
+    }
+  }
+}
+
 void BoardTable::Clear() noexcept {
   m_boardCount = 0;
   m_lastFoundBoard = m_lastMissingCount = -1;

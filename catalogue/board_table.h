@@ -81,6 +81,11 @@ class BoardTable {
   // Empties the table as a whole.
   void Clear() noexcept;
 
+  // Records, after a Save, what the file now holds: every loaded state becomes what a load of the
+  // written file would give (an item of an unchecked board is unchecked), so that a state changed
+  // later counts as a change since the file was written.
+  void MarkStatesWritten() noexcept;
+
   // Appends a board with no menus. Needs boardCount() < kMaxBoards; false, appending nothing,
   // when a name is longer than kMaxNameLength.
   [[nodiscard]] bool AppendBoard(std::u16string_view displayName, std::u16string_view boardId,

@@ -80,7 +80,10 @@ int RunApply(const ApplyOptions& options) {
       PrintDryRun(loaded);
       return 0;
     }
-    return SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files) ? 0 : 1;
+    return SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                         loaded.files)
+               ? 0
+               : 1;
   } catch (const PlatformError& error) {
     // Where the window's Save handler ends with an error box.
     loaded.messages.Show(FromBytes(error.what()), MessageKind::Error);

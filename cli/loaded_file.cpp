@@ -8,8 +8,8 @@ namespace trimdeck::cli {
 
 bool LoadedFile::Load(const std::filesystem::path& path) {
   try {
-    LoadBoardFile(path, table, filePath, BoardLists{boardRows, menuRows, itemRows}, messages,
-                  files);
+    LoadBoardFile(path, table, filePath, fileStamp, BoardLists{boardRows, menuRows, itemRows},
+                  messages, files);
   } catch (const PlatformError& error) {
     // Where the window's handler ends with an error box, the load ends with an error message.
     messages.Show(FromBytes(error.what()), MessageKind::Error);

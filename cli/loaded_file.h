@@ -15,6 +15,7 @@ struct LoadedFile {
   ConsoleMessageSink messages;
   BoardTable table;
   std::filesystem::path filePath;  // empty unless the file was read to its end
+  FileStamp fileStamp;
   MemoryListRows boardRows, menuRows, itemRows;
 
   // Loads `path`; answers whether it was read to its end.

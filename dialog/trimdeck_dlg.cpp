@@ -198,8 +198,8 @@ void CtrimdeckDlg::OnDropFiles(const QMimeData& drop) {
   const std::optional<QString> file = LastLocalFile(drop);
   if (!file) return;
   RunHandler([&] {
-    LoadBoardFile(ToPath(*file), *m_boards, m_filePath, {*m_boardList, *m_menuList, *m_itemList},
-                  m_reports, *m_services.files);
+    LoadBoardFile(ToPath(*file), *m_boards, m_filePath, m_fileStamp,
+                  {*m_boardList, *m_menuList, *m_itemList}, m_reports, *m_services.files);
   });
 }
 
@@ -220,7 +220,8 @@ void CtrimdeckDlg::OnItemCheckChange() {
 }
 
 void CtrimdeckDlg::OnSave() {
-  RunHandler([&] { SaveBoardFile(m_filePath, *m_boards, m_reports, *m_services.files); });
+  RunHandler(
+      [&] { SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, *m_services.files); });
 }
 
 void CtrimdeckDlg::OnOpenFolder() {

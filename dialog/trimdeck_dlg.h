@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog/template_widgets.h"
+#include "platform/file_system.h"
 #include "platform/message_sink.h"
 
 class QLineEdit;
@@ -88,6 +89,7 @@ class CtrimdeckDlg : public QDialog {
   QIcon m_hIcon;
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
+  FileStamp m_fileStamp;
   std::vector<TemplateControl> m_controls;
   ListBox* m_boardList = nullptr;
   ListBox* m_itemList = nullptr;

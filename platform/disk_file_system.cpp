@@ -22,6 +22,10 @@ class Descriptor {
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() { Close(); }
   [[nodiscard]] int get() const { return fd_; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
+  }
   [[nodiscard]] bool valid() const { return fd_ >= 0; }
   // Closes and answers whether the close succeeded (a close can report a late write error).
   bool Close() {
@@ -66,6 +70,73 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
   }
   return true;
 }
+
+// A new file that is written without a name and then linked at its path, which never replaces
+// what stands there. Where the file system cannot make a nameless file, it is written under a
+// unique name beside the path instead, and that name is removed again whatever happens.
+class StagedFile {
+ public:
+  StagedFile(std::filesystem::path path, mode_t mode, bool nameless) : path_(std::move(path)) {
+    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+    if (nameless) {
+      fd_.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      if (fd_.valid() && ::access("/proc/self/fd", X_OK) == 0) return;
+      fd_.Close();
+    }
+    staging_ = path_.string() + ".partial-XXXXXX";
+    fd_.Reset(::mkostemp(staging_.data(), O_CLOEXEC));
+    if (!fd_.valid() || ::fchmod(fd_.get(), mode & ~CurrentUmask()) != 0) {
+      Discard();
+    }
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile() { Discard(); }
+
+  [[nodiscard]] bool valid() const { return fd_.valid(); }
+  [[nodiscard]] int fd() const { return fd_.get(); }
+
+  // Flushes the file to disk and gives it its name; false, leaving nothing at the path, when the
+  // flush fails or something already stands there.
+  bool Publish() {
+    if (::fsync(fd_.get()) != 0) return false;
+    bool linked;
+    if (staging_.empty()) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    } else {
+      linked = ::link(staging_.c_str(), path_.c_str()) == 0;
+    }
+    if (!fd_.Close() && linked) {
+      ::unlink(path_.c_str());
+      linked = false;
+    }
+    if (linked) SyncFolder();
+    return linked;
+  }
+
+ private:
+  static mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+  }
+  // Makes the new name itself durable.
+  void SyncFolder() const {
+    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.valid()) ::fsync(directory.get());
+  }
+  void Discard() {
+    fd_.Close();
+    if (!staging_.empty()) ::unlink(staging_.c_str());
+    staging_.clear();
+  }
+
+  std::filesystem::path path_;
+  Descriptor fd_;
+  std::string staging_;
+};
 
 class DiskSource : public ByteSource {
  public:
@@ -134,26 +205,34 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   if (!source.valid()) return false;
   struct stat status {};
   if (::fstat(source.get(), &status) != 0) return false;
-  // O_EXCL with O_CREAT fails on any existing entry, a symbolic link included, without following
-  // it; the copy gets the permission bits of the original, without set-id bits.
-  Descriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                           status.st_mode & 0777));
-  if (!target.valid()) return false;
-  bool copied = true;
+  // The copy gets the permission bits of the original, without set-id bits. It is written where
+  // no name shows it and gets the name `to` only once it is complete and on disk, so that a copy
+  // cut short by a kill, a crash or a full disk never stands at `to`, where it would count as a
+  // good one.
+  StagedFile staged(to, status.st_mode & 0777, m_staging == CopyStaging::Nameless);
+  if (!staged.valid()) return false;
   std::string buffer(kWriteBufferBytes, '\0');
-  while (copied) {
+  while (true) {
     const ssize_t count = ::read(source.get(), buffer.data(), buffer.size());
     if (count == 0) break;
     if (count < 0) {
-      copied = errno == EINTR;
-      continue;
+      if (errno == EINTR) continue;
+      return false;
     }
-    copied = WriteAll(target.get(), buffer.data(), static_cast<std::size_t>(count));
+    if (!WriteAll(staged.fd(), buffer.data(), static_cast<std::size_t>(count))) return false;
   }
-  copied = copied && ::fsync(target.get()) == 0;
-  copied = target.Close() && copied;
-  if (!copied) ::unlink(to.c_str());
-  return copied;
+  return staged.Publish();
+}
+
+std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  constexpr std::int64_t kBillion = 1'000'000'000;
+  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino),
+                   static_cast<std::int64_t>(status.st_size),
+                   status.st_mtim.tv_sec * kBillion + status.st_mtim.tv_nsec,
+                   status.st_ctim.tv_sec * kBillion + status.st_ctim.tv_nsec};
 }
 
 void DiskFileSystem::Remove(const std::filesystem::path& path) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/byte_stream.h"
 
@@ -12,6 +14,17 @@ class FileWriter : public ByteSink {
  public:
   // Writes what is buffered, flushes the file to disk and closes it; throws FileError on failure.
   virtual void Commit() = 0;
+};
+
+// Which file a path names and how it stands: the same file written since, or another file put in
+// its place, has another stamp.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = -1;
+  std::int64_t modifiedNanoseconds = 0;
+  std::int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
 };
 
 // The file operations that loading and saving use. The real one works on the disk; tests wrap it
@@ -29,6 +42,10 @@ class FileSystem {
   [[nodiscard]] virtual bool CopyFileExclusive(const std::filesystem::path& from,
                                                const std::filesystem::path& to) = 0;
 
+  // The stamp of the regular file that `path` names, following symbolic links; none when nothing
+  // is there or it is not a regular file.
+  [[nodiscard]] virtual std::optional<FileStamp> StampOf(const std::filesystem::path& path) = 0;
+
   // Removes the file at `path`; the outcome is not reported.
   virtual void Remove(const std::filesystem::path& path) = 0;
 
@@ -45,12 +62,22 @@ class FileSystem {
 // The operating system's files.
 class DiskFileSystem : public FileSystem {
  public:
+  // How a copy is written before it gets its name: as a file without a name where the file system
+  // can make one (O_TMPFILE), so that nothing of a copy cut short is left anywhere; or, as on file
+  // systems that cannot, under a unique name beside its path that is removed again.
+  enum class CopyStaging { Nameless, NamedBeside };
+  explicit DiskFileSystem(CopyStaging staging = CopyStaging::Nameless) : m_staging(staging) {}
+
   bool Exists(const std::filesystem::path& path) override;
   bool CopyFileExclusive(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
+  std::optional<FileStamp> StampOf(const std::filesystem::path& path) override;
   void Remove(const std::filesystem::path& path) override;
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+
+ private:
+  CopyStaging m_staging;
 };
 
 }  // namespace trimdeck

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "catalogue/board_table.h"
 #include "catalogue/line_steps.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -65,9 +66,13 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
   reader.CopyRest(sink);
 }
 
-bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& table,
+bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, BoardTable& table,
                    MessageSink& messages, FileSystem& files) {
   if (filePath.empty()) return false;
+  if (files.StampOf(filePath) != fileStamp) {
+    messages.Show(kBoardFileChanged);
+    return false;
+  }
   const std::filesystem::path backupPath = WithSuffix(filePath, kBackupSuffix);
   const std::filesystem::path temporaryPath = WithSuffix(filePath, kTemporarySuffix);
 
@@ -106,6 +111,8 @@ bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& tabl
     copy.reset();
     const std::string kept = temporaryPath.string();
     const bool restored = RestoreFromCopy(files, temporaryPath, filePath);
+    // The file holds what was loaded again: a later Save may go on from it.
+    if (restored) fileStamp = files.StampOf(filePath).value_or(FileStamp{});
     throw FileError(filePath,
                     std::string(error.what()) +
                         (restored ? "\nThe board file was restored to its previous content. "
@@ -117,6 +124,8 @@ bool SaveBoardFile(const std::filesystem::path& filePath, const BoardTable& tabl
   }
   copy.reset();
   files.Remove(temporaryPath);
+  fileStamp = files.StampOf(filePath).value_or(FileStamp{});
+  table.MarkStatesWritten();
   messages.Show(kSaved, MessageKind::Information);
   return true;
 }

@@ -35,7 +35,7 @@ class SaverTest : public testing::Test {
   }
   bool Save(FileSystem& files) {
     loaded.messages.messages.clear();
-    return SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, files);
+    return SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages, files);
   }
   bool Save() { return Save(loaded.files); }
   std::vector<std::u16string> Texts() const { return loaded.MessageTexts(); }
@@ -207,14 +207,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaverFailureTest, testing::Bool(),
                            return std::string(row.param ? "out_of_memory" : "write_error");
                          });
 
+// A change that the stamp cannot see (another program wrote the file within the clock's tick and
+// kept its size): the rewrite still never cuts the file short at a zero byte.
 TEST_F(SaverTest, ZeroByteThatAppearedSinceTheLoadIsNeverCutOff) {
   using namespace std::string_literals;
   LoadBytes(kBoards);
   const std::string changed = "b1.name=One\n\0\0b2.name=Two\n"s;
   WriteFile(file, changed);
+  loaded.fileStamp = loaded.files.StampOf(file).value();
   loaded.Board(u"b1").state = Unchecked;
   EXPECT_THROW((void)Save(), FileError);
   EXPECT_EQ(ReadFile(file), changed);
+}
+
+// What can happen to the file between the load and the Save.
+struct VanishedCase {
+  const char* name;
+  void (*change)(const std::filesystem::path& file, const std::filesystem::path& other);
+};
+
+class VanishedFileTest : public SaverTest, public testing::WithParamInterface<VanishedCase> {};
+
+TEST_P(VanishedFileTest, IsNotSavedAndNothingOnDiskChanges) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  const std::filesystem::path other = dir / "other.txt";
+  WriteFile(other, kBoards);
+  GetParam().change(file, other);
+  const std::string before = std::filesystem::is_regular_file(file) ? ReadFile(file) : "";
+
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Texts(), Only(kBoardFileChanged));
+  EXPECT_EQ(ReadFile(other), kBoards);
+  if (std::filesystem::is_regular_file(file)) {
+    EXPECT_EQ(ReadFile(file), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(backup));
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VanishedFileTest,
+    testing::Values(VanishedCase{"deleted",
+                                 [](auto& file, auto&) { std::filesystem::remove(file); }},
+                    VanishedCase{"replaced_by_a_folder",
+                                 [](auto& file, auto&) {
+                                   std::filesystem::remove(file);
+                                   std::filesystem::create_directory(file);
+                                 }},
+                    VanishedCase{"made_a_link_to_another_file",
+                                 [](auto& file, auto& other) {
+                                   std::filesystem::remove(file);
+                                   std::filesystem::create_symlink(other, file);
+                                 }},
+                    VanishedCase{"replaced_by_another_file",
+                                 [](auto& file, auto& other) {
+                                   std::filesystem::copy_file(other, file.string() + ".new");
+                                   std::filesystem::rename(file.string() + ".new", file);
+                                 }},
+                    VanishedCase{"changed_by_another_program",
+                                 [](auto& file, auto&) { WriteFile(file, "b1.name=Changed\n"); }}),
+    test::CaseName());
+
+TEST_F(SaverTest, SavingTwiceWithoutALoadBetweenWorks) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  loaded.Board(u"b1").state = Checked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+TEST_F(SaverTest, AFileLoadedThroughALinkIsSavedThroughIt) {
+  const std::filesystem::path target = dir / "real.txt";
+  WriteFile(target, kBoards);
+  std::filesystem::create_symlink(target, file);
+  loaded.Load(file);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(target).substr(0, 20), "# A small package\n#b");
 }
 
 TEST_F(SaverTest, SaveWithoutChangesChangesNoLine) {
@@ -237,7 +308,7 @@ TEST_F(SaverTest, UncheckThenRecheckGivesTheOriginalBack) {
   for (std::int32_t m = 0; m < b1.menuCount; ++m) {
     for (std::int32_t i = 0; i < b1.menus[m].itemCount; ++i) b1.menus[m].items[i].state = Checked;
   }
-  ASSERT_TRUE(SaveBoardFile(next.filePath, next.table, next.messages, next.files));
+  ASSERT_TRUE(SaveBoardFile(next.filePath, next.fileStamp, next.table, next.messages, next.files));
   EXPECT_EQ(ReadFile(file), kBoards);
 }
 

@@ -59,7 +59,8 @@ class CorpusTest : public testing::TestWithParam<CorpusCase> {
     ASSERT_EQ(loaded.filePath, file);
     change(loaded);
     loaded.messages.messages.clear();
-    ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files));
+    ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                              loaded.files));
   }
 
   test::TempDir dir;
@@ -142,7 +143,8 @@ TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
     ASSERT_NE(ReadFile(file).find(c.line), std::string::npos) << "the fixture holds the line";
     test::Loaded loaded;
     loaded.Load(file);
-    ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files));
+    ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                              loaded.files));
     EXPECT_NE(ReadFile(file).find(c.line), std::string::npos) << c.line;
   }
 }
@@ -164,7 +166,8 @@ TEST(CorpusTest, Utf16FileIsRefusedAndNeverSaved) {
   EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kNotEightBitText)});
   EXPECT_EQ(loaded.table.boardCount(), 0);
   EXPECT_TRUE(loaded.boardRows.rows.empty());
-  EXPECT_FALSE(SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files));
+  EXPECT_FALSE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                             loaded.files));
   EXPECT_EQ(ReadFile(file), original);
   EXPECT_FALSE(std::filesystem::exists(WithSuffix(file, kBackupSuffix)));
 }

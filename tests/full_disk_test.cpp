@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -22,6 +23,7 @@ enum class FullAt { BackupCopy, TemporaryCopy, Rewrite };
 struct FullDiskCase {
   const char* name;
   FullAt fullAt;
+  DiskFileSystem::CopyStaging staging;
 };
 
 class FullDiskTest : public testing::TestWithParam<FullDiskCase> {
@@ -65,6 +67,7 @@ TEST_P(FullDiskTest, LosesNothing) {
   const auto backup = WithSuffix(file, kBackupSuffix);
   const auto temporary = WithSuffix(file, kTemporarySuffix);
   test::Loaded loaded;
+  loaded.files = DiskFileSystem(GetParam().staging);
   loaded.Load(file);
   ASSERT_EQ(loaded.filePath, file);
   loaded.Board(u"b1").state = Unchecked;  // the rewrite grows by one "#" a line
@@ -77,11 +80,21 @@ TEST_P(FullDiskTest, LosesNothing) {
 
   std::string error;
   try {
-    (void)SaveBoardFile(loaded.filePath, loaded.table, loaded.messages, loaded.files);
+    (void)SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                        loaded.files);
   } catch (const FileError& e) {
     error = e.what();
   }
   EXPECT_EQ(ReadFile(file), boards);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected{"boards.txt", "filler"};
+  if (fullAt != FullAt::BackupCopy) expected.insert(expected.begin() + 1, "boards.txt.original");
+  if (fullAt == FullAt::Rewrite) expected.insert(expected.begin() + 2, "boards.txt.temp_file_");
+  EXPECT_EQ(left, expected) << "nothing of a copy cut short may stay";
   switch (fullAt) {
     case FullAt::BackupCopy:
       EXPECT_EQ(loaded.MessageTexts(),
@@ -103,11 +116,17 @@ TEST_P(FullDiskTest, LosesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FullDiskTest,
-                         testing::Values(FullDiskCase{"backup_copy", FullAt::BackupCopy},
-                                         FullDiskCase{"temporary_copy", FullAt::TemporaryCopy},
-                                         FullDiskCase{"rewrite", FullAt::Rewrite}),
-                         test::CaseName());
+using Staging = DiskFileSystem::CopyStaging;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FullDiskTest,
+    testing::Values(FullDiskCase{"backup_copy", FullAt::BackupCopy, Staging::Nameless},
+                    FullDiskCase{"temporary_copy", FullAt::TemporaryCopy, Staging::Nameless},
+                    FullDiskCase{"rewrite", FullAt::Rewrite, Staging::Nameless},
+                    FullDiskCase{"backup_copy_named", FullAt::BackupCopy, Staging::NamedBeside},
+                    FullDiskCase{"temporary_copy_named", FullAt::TemporaryCopy,
+                                 Staging::NamedBeside},
+                    FullDiskCase{"rewrite_named", FullAt::Rewrite, Staging::NamedBeside}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace trimdeck

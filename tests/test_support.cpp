@@ -70,7 +70,8 @@ std::string WithLfEndings(std::string_view bytes) {
 }
 
 void Loaded::Load(const std::filesystem::path& path) {
-  LoadBoardFile(path, table, filePath, BoardLists{boardRows, menuRows, itemRows}, messages, files);
+  LoadBoardFile(path, table, filePath, fileStamp, BoardLists{boardRows, menuRows, itemRows},
+                messages, files);
 }
 
 std::vector<std::u16string> Loaded::MessageTexts() const {

@@ -66,6 +66,7 @@ struct Loaded {
   RecordingMessageSink messages;
   BoardTable table;
   std::filesystem::path filePath;
+  FileStamp fileStamp;
   MemoryListRows boardRows, menuRows, itemRows;
 
   void Load(const std::filesystem::path& path);

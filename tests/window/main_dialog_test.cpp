@@ -292,6 +292,20 @@ class MainDialogTest : public QObject {
     QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
   }
 
+  void aBoardUncheckedAndSavedThenCheckedAndSavedGetsItsLinesBack() {
+    const QString path = CorpusCopy("esp8266__Arduino");
+    const QByteArray original = ReadAll(path);
+    m_ui->Drop(path);
+    QPushButton& save = m_ui->Control<QPushButton>(IDC_SAVE_BUTTON);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::mouseClick(&save, Qt::LeftButton);
+    QVERIFY(ReadAll(path) != original);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::mouseClick(&save, Qt::LeftButton);
+    QCOMPARE(ReadAll(path), original);
+    QCOMPARE(m_ui->MessageTexts(), (QStringList{QStringLiteral("Saved"), QStringLiteral("Saved")}));
+  }
+
   void saveOfACorpusFileCommentsOutTheUncheckedBoardsLines() {
     const QString path = CorpusCopy("arduino__ArduinoCore-avr");
     const QByteArray original = ReadAll(path);
