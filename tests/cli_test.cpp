@@ -7,42 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/cli_runner.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
 namespace {
 
+using test::CliRun;
 using test::ReadFile;
+using test::RunCli;
 using test::WriteFile;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs trimdeck-cli with `args`, no shell in between, and waits for it.
-CliRun RunCli(const std::vector<std::string>& args, const test::TempDir& dir) {
-  const auto outPath = dir / "stdout";
-  const auto errPath = dir / "stderr";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int in = ::open("/dev/null", O_RDONLY);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    ::dup2(in, 0);
-    std::vector<char*> argv{const_cast<char*>(TRIMDECK_CLI)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(TRIMDECK_CLI, argv.data());
-    ::_exit(127);
-  }
-  int wait = 0;
-  ::waitpid(pid, &wait, 0);
-  return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, ReadFile(outPath), ReadFile(errPath)};
-}
 
 constexpr std::string_view kSmall =
     "b1.name=Board One\n"
@@ -64,7 +38,7 @@ class CliTest : public testing::Test {
     file = dir / "boards.txt";
     WriteFile(file, kSmall);
   }
-  CliRun Cli(std::vector<std::string> args) { return RunCli(args, dir); }
+  CliRun Cli(std::vector<std::string> args) { return RunCli(args, dir.path()); }
   [[nodiscard]] bool OnlyTheFileIsThere() const {
     return !std::filesystem::exists(dir / "boards.txt.original") &&
            !std::filesystem::exists(dir / "boards.txt.temp_file_");
@@ -278,23 +252,24 @@ TEST_P(CliCorpusTest, ShowAndApply) {
   WriteFile(file, original);
   const bool utf16 = GetParam() == "stm32duino__Arduino_Core_STM32@fcff1e9";
 
-  const CliRun shown = RunCli({"show", "--json", file.string()}, dir);
+  const CliRun shown = RunCli({"show", "--json", file.string()}, dir.path());
   EXPECT_EQ(shown.status, utf16 ? 1 : 0);
   const auto before = nlohmann::json::parse(shown.out);
   EXPECT_EQ(before["complete"], !utf16);
   if (utf16) {
     EXPECT_TRUE(before["boards"].empty());
-    EXPECT_EQ(RunCli({"apply", file.string()}, dir).status, 1);
+    EXPECT_EQ(RunCli({"apply", file.string()}, dir.path()).status, 1);
     EXPECT_EQ(ReadFile(file), original);
     return;
   }
   ASSERT_FALSE(before["boards"].empty());
   const std::string id = before["boards"][0]["id"];
-  const CliRun applied = RunCli({"apply", file.string(), "--uncheck", id}, dir);
+  const CliRun applied = RunCli({"apply", file.string(), "--uncheck", id}, dir.path());
   EXPECT_EQ(applied.status, 0) << applied.err;
   EXPECT_EQ(applied.out, "Saved\n");
 
-  const auto after = nlohmann::json::parse(RunCli({"show", "--json", file.string()}, dir).out);
+  const auto after =
+      nlohmann::json::parse(RunCli({"show", "--json", file.string()}, dir.path()).out);
   ASSERT_EQ(after["boards"].size(), before["boards"].size());
   EXPECT_EQ(after["boards"][0]["checked"], false);
   for (std::size_t i = 1; i < before["boards"].size(); ++i) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs trimdeck-cli as a user or a script runs it: no shell in between, no standard input.
+namespace trimdeck::test {
+
+struct CliRun {
+  int status;  // the exit status, or -1 when the program did not exit by itself
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool with `args` and waits for it; its output goes through files in `dir`.
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
+// Starts the tool with `args`, its output thrown away, and answers its process id.
+pid_t StartCli(const std::vector<std::string>& args);
+
+}  // namespace trimdeck::test

@@ -1,0 +1,118 @@
+// trimdeck-cli killed with SIGKILL at moments spread over a Save of the largest real file: after
+// every kill nothing is lost.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "rewrite/board_file_saver.h"
+#include "tests/cli_runner.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using test::ReadFile;
+
+std::vector<std::string> ApplyArguments(const std::filesystem::path& file) {
+  return {"apply",    file.string(), "--uncheck",   "rpipico",         "--uncheck",
+          "rpipico2", "--uncheck",   "0xcb_helios", "--uncheck-item",  "rpipicow",
+          "flash",    "2097152_0",   "--uncheck",   "adafruit_feather"};
+}
+
+struct Outcome {
+  bool killed;
+  Clock::duration ran;
+};
+
+// Runs the apply on `file`, killing it after `delay` unless it ended before.
+Outcome RunAndKill(const std::filesystem::path& file, Clock::duration delay) {
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = test::StartCli(ApplyArguments(file));
+  int status = 0;
+  // Spinning rather than sleeping: a sleep's wake-up is late by more than a Save's steps take.
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() - start >= delay) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+  }
+  return {WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, Clock::now() - start};
+}
+
+TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
+  const std::string before = ReadFile(test::CorpusFile("earlephilhower__arduino-pico"));
+
+  // What a Save that is not killed writes, and how long the whole command takes.
+  std::string after;
+  std::vector<Clock::duration> runs;
+  for (int i = 0; i < 3; ++i) {
+    test::TempDir dir;
+    test::WriteFile(dir / "boards.txt", before);
+    const Outcome outcome = RunAndKill(dir / "boards.txt", std::chrono::seconds(60));
+    ASSERT_FALSE(outcome.killed);
+    runs.push_back(outcome.ran);
+    after = ReadFile(dir / "boards.txt");
+  }
+  ASSERT_NE(after, before);
+  std::sort(runs.begin(), runs.end());
+  const Clock::duration span = runs[1];
+
+  constexpr int kKillsWanted = 100;
+  constexpr int kMostTries = 200;
+  int kills = 0, beforeRewrite = 0, duringRewrite = 0, afterRewrite = 0, tries = 0;
+  for (; tries < kMostTries && kills < kKillsWanted; ++tries) {
+    SCOPED_TRACE("try " + std::to_string(tries));
+    test::TempDir dir;
+    const auto file = dir / "boards.txt";
+    const auto backup = WithSuffix(file, kBackupSuffix);
+    const auto temporary = WithSuffix(file, kTemporarySuffix);
+    test::WriteFile(file, before);
+    // Moments spread over the whole command, in an order that mixes early and late ones.
+    const auto delay = span * ((tries * 37) % 100) / 100;
+    if (!RunAndKill(file, delay).killed) continue;
+    ++kills;
+
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const auto name = entry.path().filename();
+      EXPECT_TRUE(name == "boards.txt" || name == backup.filename() || name == temporary.filename())
+          << "left behind: " << name;
+    }
+    if (std::filesystem::exists(backup)) {
+      EXPECT_TRUE(ReadFile(backup) == before) << "a backup that is not the loaded file";
+    }
+    const bool copyKept = std::filesystem::exists(temporary);
+    if (copyKept) {
+      EXPECT_TRUE(ReadFile(temporary) == before) << "a temporary copy that is not the file";
+    }
+    const std::string now = ReadFile(file);
+    EXPECT_TRUE(now == before || now == after || copyKept)
+        << "the board file is cut short and no copy holds it";
+
+    if (copyKept) {
+      ++duringRewrite;
+    } else if (now == after) {
+      ++afterRewrite;
+    } else {
+      ++beforeRewrite;
+    }
+  }
+  std::cout << "kills: " << kills << " of " << tries << " runs; " << beforeRewrite
+            << " before the rewrite, " << duringRewrite << " during it, " << afterRewrite
+            << " after it (a whole command takes "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(span).count() << " ms)\n";
+  RecordProperty("kills", kills);
+  RecordProperty("before_rewrite", beforeRewrite);
+  RecordProperty("during_rewrite", duringRewrite);
+  RecordProperty("after_rewrite", afterRewrite);
+  EXPECT_GE(kills, kKillsWanted);
+  EXPECT_GT(duringRewrite, 0) << "no kill landed during the rewrite";
+}
+
+}  // namespace
+}  // namespace trimdeck
