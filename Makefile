@@ -1,16 +1,20 @@
 # Set-up, build and tests on a Debian machine. `make run` and `make test` install what is missing.
 
+SHELL := /bin/bash
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# How long each fuzz target runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # Build tools and libraries; Qt 6 Widgets with its platform plugins (a desktop's and the headless
 # one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
 # that the tests use on the Windows resources and the installed files.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang
 ICON_PACKAGES := qt6-svg-dev
 
-.PHONY: deps build run test test-sanitize bench screenshot icons format clean
+.PHONY: deps build run test test-sanitize fuzz bench screenshot icons format clean
 
 # Installs the Debian packages that are missing (as root, or through sudo).
 deps:
@@ -47,6 +51,26 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# Each libFuzzer target for FUZZ_SECONDS, with AddressSanitizer and UndefinedBehaviorSanitizer,
+# from its kept inputs and the real board files. An input that makes a target fail is written to
+# $(FUZZ_BUILD)/artifacts; keep it under tests/fuzz/regressions/<target>/ once mended.
+FUZZ_TARGETS := split_fields load round_trip
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIMDECK_SANITIZE=ON \
+	  -DTRIMDECK_FUZZ=ON -DTRIMDECK_BUILD_WINDOW=OFF -DTRIMDECK_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
+	@mkdir -p $(FUZZ_BUILD)/artifacts
+	@for target in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/found/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+	    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
+	    $(FUZZ_BUILD)/found/$$target tests/fuzz/regressions/$$target ../shared/corpus \
+	    2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" ; \
+	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	done
+
 bench: build
 	$(BUILD)/bench/trimdeck_bench
 
@@ -66,4 +90,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-icons
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-icons

@@ -60,7 +60,10 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
         break;
     }
     AppendBytes(text, out);
-    out.push_back('\n');
+    // Only the last line, cut off by the end of the file or an end mark, can end in a CR (one
+    // before an LF belongs to the line end). An LF after it would make that CR a line end and take
+    // it from the line; the line stays unterminated instead, byte for byte as it was.
+    if (out.empty() || out.back() != '\r') out.push_back('\n');
     sink.Write(out);
   }
   reader.CopyRest(sink);

@@ -8,11 +8,14 @@ namespace trimdeck {
 
 namespace {
 
-// The action for a line whose deciding entry (board or item) has `state`.
+// The action for a line whose deciding entry (board or item) has `state`. Only a check that the
+// user changed since the file was last read or written changes a line, so that a Save with no
+// check changed changes nothing: an entry that loaded unchecked while some of its lines are active
+// keeps them as the package's author left them.
 LineAction ByState(CheckState state, CheckState loadedState, bool commented) {
+  if (state == loadedState) return LineAction::Keep;
   if (state == Unchecked) return commented ? LineAction::Keep : LineAction::Comment;
-  if (!commented) return LineAction::Keep;
-  return loadedState == Unchecked ? LineAction::Uncomment : LineAction::Keep;
+  return commented ? LineAction::Uncomment : LineAction::Keep;
 }
 
 }  // namespace

@@ -269,6 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](auto& file, auto&) { WriteFile(file, "b1.name=Changed\n"); }}),
     test::CaseName());
 
+// Found by the round-trip fuzz target: an LF written after a last line's CR made the CR a line end.
+TEST_F(SaverTest, ALastLineThatEndsInACrKeepsIt) {
+  LoadBytes("b1.name=One\nb1.x=1\r");
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), "#b1.name=One\n#b1.x=1\r");
+}
+
 TEST_F(SaverTest, SavingTwiceWithoutALoadBetweenWorks) {
   LoadBytes(kBoards);
   loaded.Board(u"b1").state = Unchecked;

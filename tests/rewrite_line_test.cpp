@@ -104,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
                     u"#b1.upload.protocol=stk500v2"},
         RewriteCase{"authors_comment_of_checked_item_stays", u"#b1.menu.cpu.fast.extra=-d", kOn,
                     kOn, u"#b1.menu.cpu.fast.extra=-d"},
+        // An entry that loaded unchecked with some lines still active, and that the user left
+        // alone, keeps them: a Save with no check changed changes no line.
+        RewriteCase{"untouched_unchecked_board_keeps_its_active_line",
+                    u"b1.build.f=16",
+                    kOff,
+                    {},
+                    u"b1.build.f=16"},
+        RewriteCase{"untouched_unchecked_item_keeps_its_active_line",
+                    u"b1.menu.cpu.fast.build.f=16", kOn, kOff, u"b1.menu.cpu.fast.build.f=16"},
         // What the table does not hold is never changed.
         RewriteCase{"unknown_item_of_checked_board", u"#b1.menu.cpu.slow=Slow", kTurnedOn, kOn,
                     u"#b1.menu.cpu.slow=Slow"},

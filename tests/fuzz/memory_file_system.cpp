@@ -1,0 +1,64 @@
+#include "tests/fuzz/memory_file_system.h"
+
+#include <cstring>
+
+namespace trimdeck::fuzz {
+namespace {
+
+class OwningSource : public ByteSource {
+ public:
+  explicit OwningSource(std::string bytes) : m_bytes(std::move(bytes)) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = std::min(capacity, m_bytes.size() - m_position);
+    std::memcpy(buffer, m_bytes.data() + m_position, count);
+    m_position += count;
+    return count;
+  }
+
+ private:
+  std::string m_bytes;
+  std::size_t m_position = 0;
+};
+
+class MemoryWriter : public FileWriter {
+ public:
+  explicit MemoryWriter(std::string& target) : m_target(target) { m_target.clear(); }
+  void Write(std::string_view bytes) override { m_target.append(bytes); }
+  void Commit() override {}
+
+ private:
+  std::string& m_target;
+};
+
+}  // namespace
+
+bool MemoryFileSystem::CopyFileExclusive(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  const auto source = files.find(from);
+  if (source == files.end() || files.contains(to)) return false;
+  files[to] = source->second;
+  m_versions[to] = m_nextVersion++;
+  return true;
+}
+
+std::optional<FileStamp> MemoryFileSystem::StampOf(const std::filesystem::path& path) {
+  const auto file = files.find(path);
+  if (file == files.end()) return std::nullopt;
+  FileStamp stamp;
+  stamp.size = static_cast<std::int64_t>(file->second.size());
+  stamp.modifiedNanoseconds = m_versions[path];
+  return stamp;
+}
+
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenRead(const std::filesystem::path& path) {
+  const auto file = files.find(path);
+  if (file == files.end()) return nullptr;
+  return std::make_unique<OwningSource>(file->second);
+}
+
+std::unique_ptr<FileWriter> MemoryFileSystem::OpenWrite(const std::filesystem::path& path) {
+  m_versions[path] = m_nextVersion++;
+  return std::make_unique<MemoryWriter>(files[path]);
+}
+
+}  // namespace trimdeck::fuzz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace trimdeck::fuzz {
+
+// Files held in memory, so that a fuzz run touches no disk: every path is a regular file.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::filesystem::path, std::string> files;
+
+  bool Exists(const std::filesystem::path& path) override { return files.contains(path); }
+  bool CopyFileExclusive(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override;
+  std::optional<FileStamp> StampOf(const std::filesystem::path& path) override;
+  void Remove(const std::filesystem::path& path) override { files.erase(path); }
+  std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
+  std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+
+ private:
+  // Each write of a file gives it a new stamp.
+  std::map<std::filesystem::path, std::int64_t> m_versions;
+  std::int64_t m_nextVersion = 1;
+};
+
+}  // namespace trimdeck::fuzz

@@ -1,0 +1,44 @@
+// SplitFields on any text that a file can give: the first byte picks the delimiter.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "catalogue/field_splitter.h"
+#include "platform/text.h"
+
+using namespace trimdeck;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static constexpr char16_t kDelimiters[] = {u'=', u'.'};
+  const char16_t delimiter[2] = {kDelimiters[data[0] % 2], 0};
+  const std::u16string text =
+      FromBytes(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  std::vector<std::u16string> fields;
+  SplitFields(text, fields, delimiter);
+
+  // Joined again with the delimiter, the fields give the text less some of its quote characters.
+  std::u16string joined;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) joined += delimiter[0];
+    joined += fields[i];
+  }
+  std::size_t at = 0;
+  for (const char16_t c : text) {
+    if (at < joined.size() && joined[at] == c) {
+      ++at;
+    } else if (c != u'"' && c != u'\'') {
+      std::abort();  // a character other than a quote was lost or changed
+    }
+  }
+  if (at != joined.size()) std::abort();  // a character was added
+
+  // A text without quotes is cut at every delimiter.
+  if (text.find_first_of(u"\"'") == std::u16string::npos) {
+    std::vector<std::u16string> plain;
+    ForEachPlainField(text, delimiter[0], [&](std::u16string_view f) { plain.emplace_back(f); });
+    if (plain != fields) std::abort();
+  }
+  return 0;
+}
