@@ -22,6 +22,7 @@ bool TextReader::Fill() {
 
 bool TextReader::ReadString(std::u16string& line) {
   line.clear();
+  lineEndedWithLf_ = false;
   if (finished_) return false;
   bool any = false;        // whether this line has begun: a final line may be empty but for a CR
   bool pendingCr = false;  // a CR whose fate depends on the next byte
@@ -51,6 +52,7 @@ bool TextReader::ReadString(std::u16string& line) {
         position_ = stop;
         if (lf) {
           ++position_;
+          lineEndedWithLf_ = true;
           return true;
         }
         continue;
@@ -61,6 +63,7 @@ bool TextReader::ReadString(std::u16string& line) {
       const char c = data[position_];
       if (c == '\n') {
         ++position_;
+        lineEndedWithLf_ = true;
         return true;  // a CR just before the LF is dropped
       }
       if (pendingCr) {

@@ -24,6 +24,10 @@ class TextReader {
   // The next line, without its line end, in `line`; false at the end of the text.
   [[nodiscard]] bool ReadString(std::u16string& line);
 
+  // After ReadString answered true: whether that line ended with an LF, rather than at the end of
+  // the text.
+  [[nodiscard]] bool LineEndedWithLineFeed() const noexcept { return lineEndedWithLf_; }
+
   // After ReadString answered false: whether the text ended at a byte 0x1A rather than at the end
   // of the stream.
   [[nodiscard]] bool EndedAtEndMark() const noexcept { return endedAtMark_; }
@@ -42,6 +46,7 @@ class TextReader {
   std::size_t end_ = 0;
   bool finished_ = false;
   bool endedAtMark_ = false;
+  bool lineEndedWithLf_ = false;
 };
 
 }  // namespace trimdeck

@@ -60,10 +60,14 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
         break;
     }
     AppendBytes(text, out);
-    // Only the last line, cut off by the end of the file or an end mark, can end in a CR (one
-    // before an LF belongs to the line end). An LF after it would make that CR a line end and take
-    // it from the line; the line stays unterminated instead, byte for byte as it was.
-    if (out.empty() || out.back() != '\r') out.push_back('\n');
+    // A line that ends in a CR of its own (it stood before a CR LF, or before the end of the text)
+    // would lose that CR to an LF, which makes it a line end: it keeps the CR LF it had, or stays
+    // unterminated, byte for byte as it was.
+    if (!out.empty() && out.back() == '\r') {
+      if (reader.LineEndedWithLineFeed()) out.append("\r\n");
+    } else {
+      out.push_back('\n');
+    }
     sink.Write(out);
   }
   reader.CopyRest(sink);

@@ -32,8 +32,8 @@ inline constexpr const char* kTemporarySuffix = ".temp_file_";
                                                const char* suffix);
 
 // Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by one
-// LF, except a last line that ends in a CR (an LF would make the CR a line end), then the end mark
-// and everything after it, if the text ended at one.
+// LF (a line that ends in a CR, which an LF would make a line end, keeps its CR LF, or none at the
+// end of the text), then the end mark and everything after it, if the text ended at one.
 void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table,
                       PreviousComments& previous);
 

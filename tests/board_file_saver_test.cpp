@@ -269,12 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](auto& file, auto&) { WriteFile(file, "b1.name=Changed\n"); }}),
     test::CaseName());
 
-// Found by the round-trip fuzz target: an LF written after a last line's CR made the CR a line end.
-TEST_F(SaverTest, ALastLineThatEndsInACrKeepsIt) {
-  LoadBytes("b1.name=One\nb1.x=1\r");
+// Found by the round-trip fuzz target: an LF written after a line's own CR made the CR a line end.
+TEST_F(SaverTest, ALineThatEndsInACrKeepsIt) {
+  LoadBytes("b1.name=One\r\nb1.x=1\r\r\nb1.y=2\r");
   loaded.Board(u"b1").state = Unchecked;
   ASSERT_TRUE(Save());
-  EXPECT_EQ(ReadFile(file), "#b1.name=One\n#b1.x=1\r");
+  EXPECT_EQ(ReadFile(file), "#b1.name=One\n#b1.x=1\r\r\n#b1.y=2\r");
 }
 
 TEST_F(SaverTest, SavingTwiceWithoutALoadBetweenWorks) {

@@ -1,5 +1,6 @@
 // The reader and the loader on any bytes: the board list always mirrors the table.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,12 @@
 #include "tests/fuzz/memory_file_system.h"
 
 using namespace trimdeck;
+
+// Stops the run at a broken invariant, saying which.
+[[noreturn]] static void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
 
 namespace {
 
@@ -39,22 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const PlatformError&) {
     complete = false;  // a name line without a value: what was read stays
   }
-  if (!menus.rows.empty() || !items.rows.empty()) std::abort();
+  if (!menus.rows.empty() || !items.rows.empty())
+    Fail("the load left rows in the menu or item list");
   // A finished load names its file, except a file refused as not text, which leaves all empty.
   if (complete && filePath != "boards.txt" && !(filePath.empty() && table.boardCount() == 0)) {
-    std::abort();
+    Fail("a finished load names no file");
   }
-  if (!complete && !filePath.empty()) std::abort();  // an unfinished load names no file
-  if (boards.rows.size() != static_cast<std::size_t>(table.boardCount())) std::abort();
+  if (!complete && !filePath.empty()) Fail("an unfinished load names a file");
+  if (boards.rows.size() != static_cast<std::size_t>(table.boardCount()))
+    Fail("the board list has another number of rows than the table boards");
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& record = table.board(b);
     const MemoryListRows::Row& row = boards.rows[static_cast<std::size_t>(b)];
-    if (row.text != NameView(record.displayName)) std::abort();
-    if (row.checked != (record.state == Checked)) std::abort();
-    if (record.menuCount < 0 || record.menuCount > kMaxMenus) std::abort();
+    if (row.text != NameView(record.displayName)) Fail("a row text is not its display name");
+    if (row.checked != (record.state == Checked)) Fail("a row check is not its state");
+    if (record.menuCount < 0 || record.menuCount > kMaxMenus) Fail("a menu count is out of range");
     for (std::int32_t m = 0; m < record.menuCount; ++m) {
       const std::int32_t count = record.menus[m].itemCount;
-      if (count < 1 || count > kMaxItems) std::abort();
+      if (count < 1 || count > kMaxItems) Fail("an item count is out of range");
     }
   }
   return 0;

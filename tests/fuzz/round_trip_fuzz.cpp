@@ -1,6 +1,7 @@
 // Load, change some checks, Save, load again, on any bytes. The first byte chooses the changes
 // (none when it is 0); the rest is the file.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -19,6 +20,12 @@
 #include "tests/fuzz/memory_file_system.h"
 
 using namespace trimdeck;
+
+// Stops the run at a broken invariant, saying which.
+[[noreturn]] static void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
 
 namespace {
 
@@ -106,21 +113,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   CountingSink messages;
-  if (!SaveBoardFile("boards.txt", stamp, table, messages, files)) std::abort();
+  if (!SaveBoardFile("boards.txt", stamp, table, messages, files)) Fail("the Save failed");
   const std::string after = files.files.at("boards.txt");
-  if (files.files.size() != 2) std::abort();  // the file and its backup, no temporary copy
+  if (files.files.size() != 2)
+    Fail("files other than the board file and its backup are left");  // the file and its backup, no
+                                                                      // temporary copy
 
   // Line by line: the same number of lines, each as read, with one "#" more, or one character
   // less; the bytes from an end mark on as they were. A Save with no change changes no line.
   const Lines read = ReadLines(before);
   const Lines written = ReadLines(after);
-  if (read.lines.size() != written.lines.size() || read.rest != written.rest) std::abort();
+  if (read.lines.size() != written.lines.size() || read.rest != written.rest)
+    Fail("the saved file has another number of lines, or another rest after the end mark");
   for (std::size_t i = 0; i < read.lines.size(); ++i) {
     const std::u16string& was = read.lines[i];
     const std::u16string& is = written.lines[i];
     if (is == was) continue;
-    if (seed == 0) std::abort();
-    if (is != u"#" + was && !(!was.empty() && is == was.substr(1))) std::abort();
+    if (seed == 0) Fail("a Save with no check changed changed a line");
+    if (is != u"#" + was && !(!was.empty() && is == was.substr(1)))
+      Fail("a line was changed otherwise than by one \"#\" more or one character less");
   }
 
   // The saved file gives the states set back, for every board and item whose lines the Save can
@@ -151,11 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   FileStamp againStamp;
-  if (!Load(again, files, againStamp)) std::abort();
+  if (!Load(again, files, againStamp)) Fail("the saved file does not load");
   for (const auto& [id, state] : boardsSet) {
     if (!boardRewritable[id]) continue;
     const auto board = again.FindBoardById(id);
-    if (!board || again.board(*board).state != state) std::abort();
+    if (!board || again.board(*board).state != state)
+      Fail("a board set does not load back with its state");
   }
   for (const auto& [key, state] : itemsSet) {
     const auto& [id, menu, item] = key;
@@ -165,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       continue;
     }
     const MenuItemRecord* record = again.FindItemRecord(id, menu, item);
-    if (record == nullptr || record->state != state) std::abort();
+    if (record == nullptr || record->state != state)
+      Fail("an item set does not load back with its state");
   }
   return 0;
 }

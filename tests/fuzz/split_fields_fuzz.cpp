@@ -1,5 +1,6 @@
 // SplitFields on any text that a file can give: the first byte picks the delimiter.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "platform/text.h"
 
 using namespace trimdeck;
+
+// Stops the run at a broken invariant, saying which.
+[[noreturn]] static void Fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -29,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (at < joined.size() && joined[at] == c) {
       ++at;
     } else if (c != u'"' && c != u'\'') {
-      std::abort();  // a character other than a quote was lost or changed
+      Fail("a character other than a quote was lost or changed");
     }
   }
-  if (at != joined.size()) std::abort();  // a character was added
+  if (at != joined.size()) Fail("a character was added");
 
   // A text without quotes is cut at every delimiter.
   if (text.find_first_of(u"\"'") == std::u16string::npos) {
     std::vector<std::u16string> plain;
     ForEachPlainField(text, delimiter[0], [&](std::u16string_view f) { plain.emplace_back(f); });
-    if (plain != fields) std::abort();
+    if (plain != fields) Fail("a text without quotes was not cut at every delimiter");
   }
   return 0;
 }
