@@ -23,13 +23,19 @@ namespace {
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              bool asNobody) {
   const auto outPath = dir / "stdout";
   const auto errPath = dir / "stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ExecCli(args, ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-            ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    constexpr uid_t kNobody = 65534;
+    if (asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(126);
+    }
+    ExecCli(args, out, err);
   }
   int wait = 0;
   ::waitpid(pid, &wait, 0);

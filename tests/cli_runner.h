@@ -15,8 +15,11 @@ struct CliRun {
   std::string err;
 };
 
-// Runs the tool with `args` and waits for it; its output goes through files in `dir`.
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// Runs the tool with `args` and waits for it; its output goes through files in `dir`. With
+// `asNobody`, the tool runs as the user nobody when the test runs as root, so that permission bits
+// deny what they say.
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              bool asNobody = false);
 
 // Starts the tool with `args`, its output thrown away, and answers its process id.
 pid_t StartCli(const std::vector<std::string>& args);

@@ -192,6 +192,18 @@ class MainDialogTest : public QObject {
     QCOMPARE(ShownTexts(m_ui->boards()), QStringList{QStringLiteral("Zero")});
   }
 
+  void aDropOfAThousandFilesLoadsTheLastOnly() {
+    QList<QUrl> urls;
+    for (int i = 0; i < 1000; ++i) {
+      const QString path = m_dir->filePath(QStringLiteral("boards%1.txt").arg(i));
+      WriteAll(path, QStringLiteral("b%1.name=Board %1\n").arg(i).toUtf8());
+      urls.append(QUrl::fromLocalFile(path));
+    }
+    QVERIFY(DropUrls(m_ui->dialog(), urls));
+    QCOMPARE(ShownTexts(m_ui->boards()), QStringList{QStringLiteral("Board 999")});
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
   void aDropWithoutALocalFileIsRefusedAndChangesNothing() {
     m_ui->Drop(Fixture());
     QVERIFY(!DropUrls(m_ui->dialog(), {QUrl(QStringLiteral("https://example.com/boards.txt"))}));
