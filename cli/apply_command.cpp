@@ -1,9 +1,12 @@
 #include "cli/apply_command.h"
 
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 
 #include "cli/loaded_file.h"
+#include "cli/selection_file.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -64,11 +67,37 @@ void PrintDryRun(LoadedFile& loaded) {
   std::cout << UnifiedDiff(before, after.bytes, loaded.filePath.string());
 }
 
+// Sets the selection file's states; false, after saying why, when it cannot be read.
+bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
+  Selection selection;
+  try {
+    std::ifstream in(options.selection, std::ios::binary);
+    if (!in) throw SelectionError("it cannot be opened");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    selection = ParseSelection(text);
+  } catch (const SelectionError& error) {
+    PrintError("the selection file " + options.selection + " cannot be used: " + error.what() +
+               "; nothing was written");
+    return false;
+  }
+  std::vector<std::string> notInFile;
+  const SelectionCounts counts =
+      ApplySelection(selection, loaded.table, options.uncheckNewBoards, notInFile);
+  for (const std::string& entry : notInFile) PrintError(entry + ": not in this file, skipped");
+  std::cout << "Selection " << options.selection << ": set " << counts.boardsSet << " boards and "
+            << counts.itemsSet << " items; skipped " << counts.boardsSkipped << " boards and "
+            << counts.itemsSkipped << " items not in this file; new " << counts.boardsNew
+            << " boards (" << (options.uncheckNewBoards ? "unchecked" : "kept as loaded")
+            << ") and " << counts.itemsNew << " items (kept as loaded)\n";
+  return true;
+}
+
 }  // namespace
 
 int RunApply(const ApplyOptions& options) {
   LoadedFile loaded;
   if (!loaded.Load(options.file)) return 1;
+  if (!options.selection.empty() && !ApplySelectionFile(options, loaded)) return 1;
   for (const StateChange& change : options.changes) {
     if (const auto error = Apply(change, loaded.table)) {
       PrintError(*error + " in " + options.file + "; nothing was written");

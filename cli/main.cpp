@@ -8,6 +8,7 @@
 
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
+#include "cli/export_command.h"
 #include "cli/show_command.h"
 #include "platform/errors.h"
 
@@ -17,8 +18,8 @@ constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
 constexpr const char* kExitStatusText =
-    "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, or\n"
-    "the save failed; 2 a usage error.";
+    "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
+    "selection file cannot be used, or the save failed; 2 a usage error.";
 
 // The state changes of `apply` in the order given on the command line, whatever options gave them.
 std::vector<trimdeck::cli::StateChange> ChangesInOrder(
@@ -81,11 +82,36 @@ int main(int argc, char** argv) {
       applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
           ->type_size(3)
           ->type_name("ID MENU ITEM");
+  CLI::Option* selection =
+      applyCommand
+          ->add_option("--selection", apply.selection,
+                       "Set the states of a selection file (from export) first; the options above "
+                       "are set after it")
+          ->type_name("SEL");
+  std::string newBoards = "keep";
+  applyCommand
+      ->add_option("--new-boards", newBoards,
+                   "With --selection: boards that the selection lacks stay as loaded (keep) or "
+                   "are unchecked (uncheck)")
+      ->check(CLI::IsMember({"keep", "uncheck"}))
+      ->needs(selection)
+      ->default_str("keep");
   applyCommand->add_flag("--dry-run", apply.dryRun,
                          "Print what Save would change as a unified diff; touch no file");
   for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
   }
+
+  trimdeck::cli::ExportOptions exportOptions;
+  CLI::App* exportCommand = app.add_subcommand(
+      "export",
+      "Write the checks of every board and item as a selection file (JSON), to set "
+      "them again after a package update with apply --selection.");
+  exportCommand->add_option("FILE", exportOptions.file, "The boards.txt to read")->required();
+  exportCommand
+      ->add_option("-o,--output", exportOptions.output,
+                   "The selection file to write; standard output if not given")
+      ->type_name("SEL");
 
   try {
     app.parse(argc, argv);
@@ -96,6 +122,8 @@ int main(int argc, char** argv) {
 
   try {
     if (*showCommand) return trimdeck::cli::RunShow(show);
+    if (*exportCommand) return trimdeck::cli::RunExport(exportOptions);
+    apply.uncheckNewBoards = newBoards == "uncheck";
     apply.changes = ChangesInOrder(*applyCommand, {{check, true}, {uncheck, false}},
                                    {{checkItem, true}, {uncheckItem, false}});
     return trimdeck::cli::RunApply(apply);

@@ -1,0 +1,275 @@
+// A selection exported from one release of a board package and applied to the next.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "catalogue/line_steps.h"
+#include "platform/text.h"
+#include "tests/cli_runner.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+using test::CliRun;
+using test::ReadFile;
+using test::WriteFile;
+
+// The first board with each id, as a Save decides lines by it, and its items.
+struct States {
+  std::map<std::string, bool> boards;
+  std::map<std::tuple<std::string, std::string, std::string>, bool> items;
+};
+
+States StatesOf(const nlohmann::json& shown) {
+  States states;
+  for (const auto& board : shown["boards"]) {
+    const std::string id = board["id"];
+    if (states.boards.contains(id)) continue;
+    states.boards[id] = board["checked"];
+    for (const auto& menu : board["menus"]) {
+      for (const auto& item : menu["items"]) {
+        states.items[{id, menu["name"], item["name"]}] = item["checked"];
+      }
+    }
+  }
+  return states;
+}
+
+class SelectionTest : public testing::Test {
+ protected:
+  CliRun Cli(const std::vector<std::string>& args) { return test::RunCli(args, out.path()); }
+  nlohmann::json Show(const fs::path& file) {
+    const CliRun shown = Cli({"show", "--json", file.string()});
+    return nlohmann::json::parse(shown.out);
+  }
+  test::TempDir dir;
+  test::TempDir out;
+};
+
+constexpr std::string_view kOld =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\n"
+    "b.name=B\nb.menu.cpu.x=X\n"
+    "gone.name=Gone\n";
+constexpr std::string_view kNew =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
+    "b.name=B\nb.menu.cpu.x=X\n"
+    "fresh.name=Fresh\nfresh.menu.cpu.x=X\n";
+
+TEST_F(SelectionTest, StatesGoOverToTheNewReleaseAndTheSummarySaysWhat) {
+  WriteFile(dir / "old.txt", kOld);
+  WriteFile(dir / "new.txt", kNew);
+  ASSERT_EQ(Cli({"apply", (dir / "old.txt").string(), "--uncheck", "b", "--uncheck-item", "a",
+                 "cpu", "y", "--uncheck", "gone"})
+                .status,
+            0);
+  ASSERT_EQ(Cli({"export", (dir / "old.txt").string(), "-o", (dir / "sel.json").string()}).status,
+            0);
+  const nlohmann::json selection = nlohmann::json::parse(ReadFile(dir / "sel.json"));
+  EXPECT_EQ(selection["format"], "trimdeck-selection");
+  EXPECT_EQ(selection["version"], 1);
+
+  const CliRun applied = Cli({"apply", (dir / "new.txt").string(), "--selection",
+                              (dir / "sel.json").string(), "--new-boards=uncheck"});
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  EXPECT_EQ(applied.out,
+            "Selection " + (dir / "sel.json").string() +
+                ": set 2 boards and 3 items; skipped 1 boards and 0 items not in this "
+                "file; new 1 boards (unchecked) and 2 items (kept as loaded)\nSaved\n");
+  EXPECT_NE(applied.err.find("board gone: not in this file, skipped"), std::string::npos)
+      << applied.err;
+  EXPECT_EQ(ReadFile(dir / "new.txt"),
+            "a.name=A\na.menu.cpu.x=X\n#a.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
+            "#b.name=B\n#b.menu.cpu.x=X\n"
+            "#fresh.name=Fresh\n#fresh.menu.cpu.x=X\n");
+}
+
+TEST_F(SelectionTest, OptionsAfterTheSelectionWinOverIt) {
+  WriteFile(dir / "boards.txt", kOld);
+  ASSERT_EQ(Cli({"apply", (dir / "boards.txt").string(), "--uncheck", "a"}).status, 0);
+  ASSERT_EQ(
+      Cli({"export", (dir / "boards.txt").string(), "-o", (dir / "sel.json").string()}).status, 0);
+  const CliRun applied = Cli({"apply", (dir / "boards.txt").string(), "--selection",
+                              (dir / "sel.json").string(), "--check", "a", "--uncheck", "b"});
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  const States states = StatesOf(Show(dir / "boards.txt"));
+  EXPECT_TRUE(states.boards.at("a"));
+  EXPECT_FALSE(states.boards.at("b"));
+}
+
+TEST_F(SelectionTest, NamesThatAreNotUtf8MatchTheirOwnBytes) {
+  WriteFile(dir / "boards.txt", "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\n");
+  ASSERT_EQ(
+      Cli({"apply", (dir / "boards.txt").string(), "--uncheck-item", "caf\xE9", "cpu", "\xB5s"})
+          .status,
+      0);
+  ASSERT_EQ(
+      Cli({"export", (dir / "boards.txt").string(), "-o", (dir / "sel.json").string()}).status, 0);
+  WriteFile(dir / "new.txt", "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\n");
+  const CliRun applied =
+      Cli({"apply", (dir / "new.txt").string(), "--selection", (dir / "sel.json").string()});
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  EXPECT_EQ(ReadFile(dir / "new.txt"), "caf\xE9.name=Caf\xE9\n#caf\xE9.menu.cpu.\xB5s=x\n");
+}
+
+struct BadSelectionCase {
+  const char* name;
+  const char* text;
+  const char* says;
+};
+
+class BadSelectionTest : public SelectionTest,
+                         public testing::WithParamInterface<BadSelectionCase> {};
+
+TEST_P(BadSelectionTest, IsRefusedAndNothingIsWritten) {
+  WriteFile(dir / "boards.txt", kOld);
+  WriteFile(dir / "sel.json", GetParam().text);
+  const CliRun applied =
+      Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "sel.json").string()});
+  EXPECT_EQ(applied.status, 1);
+  EXPECT_NE(applied.err.find(GetParam().says), std::string::npos) << applied.err;
+  EXPECT_NE(applied.err.find("nothing was written"), std::string::npos) << applied.err;
+  EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
+  EXPECT_FALSE(fs::exists(dir / "boards.txt.original"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSelectionTest,
+    testing::Values(
+        BadSelectionCase{"unknown_version",
+                         R"({"format": "trimdeck-selection", "version": 2, "boards": []})",
+                         "format version 2, which this trimdeck-cli does not know; it reads "
+                         "version 1"},
+        BadSelectionCase{"not_json", "a=b\n", "it is not JSON"},
+        BadSelectionCase{"another_format", R"({"boards": []})",
+                         "it is not a trimdeck selection file"},
+        BadSelectionCase{"board_without_state",
+                         R"({"format": "trimdeck-selection", "version": 1,
+                             "boards": [{"id": "a", "menus": []}]})",
+                         "a board has no \"checked\""}),
+    test::CaseName());
+
+TEST_F(SelectionTest, AMissingSelectionFileIsRefused) {
+  WriteFile(dir / "boards.txt", kOld);
+  const CliRun applied =
+      Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "missing.json").string()});
+  EXPECT_EQ(applied.status, 1);
+  EXPECT_NE(applied.err.find("cannot be opened"), std::string::npos) << applied.err;
+  EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
+}
+
+TEST_F(SelectionTest, NewBoardsNeedASelection) {
+  WriteFile(dir / "boards.txt", kOld);
+  EXPECT_EQ(Cli({"apply", (dir / "boards.txt").string(), "--new-boards=uncheck"}).status, 2);
+  EXPECT_EQ(
+      Cli({"apply", (dir / "boards.txt").string(), "--selection", "s", "--new-boards=drop"}).status,
+      2);
+}
+
+// Two real releases of a package: trimmed in the older, exported, applied to the newer.
+struct UpdateCase {
+  const char* name;
+  const char* older;
+  const char* newer;
+};
+
+class PackageUpdateTest : public SelectionTest, public testing::WithParamInterface<UpdateCase> {};
+
+TEST_P(PackageUpdateTest, ChosenStatesSurviveAndNothingElseChanges) {
+  const fs::path older = dir / "older.txt";
+  WriteFile(older, ReadFile(test::CorpusFile(GetParam().older)));
+  const std::string newerBytes = ReadFile(test::CorpusFile(GetParam().newer));
+
+  // A spread of boards and items unchecked: every third board, and every fourth item of others.
+  std::vector<std::string> trim{"apply", older.string()};
+  const States loaded = StatesOf(Show(older));
+  int b = 0;
+  for (const auto& [id, checked] : loaded.boards) {
+    if (b++ % 3 == 0) trim.insert(trim.end(), {"--uncheck", id});
+  }
+  int k = 0;
+  for (const auto& [key, checked] : loaded.items) {
+    if (k++ % 4 == 1) {
+      trim.insert(trim.end(),
+                  {"--uncheck-item", std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+    }
+  }
+  ASSERT_EQ(Cli(trim).status, 0);
+  const States chosen = StatesOf(Show(older));
+  ASSERT_EQ(Cli({"export", older.string(), "-o", (dir / "sel.json").string()}).status, 0);
+
+  for (const bool uncheckNew : {false, true}) {
+    SCOPED_TRACE(uncheckNew ? "--new-boards=uncheck" : "--new-boards=keep");
+    const fs::path newer = dir / (uncheckNew ? "newer-uncheck.txt" : "newer-keep.txt");
+    WriteFile(newer, newerBytes);
+    const States before = StatesOf(Show(newer));
+    const CliRun applied = Cli({"apply", newer.string(), "--selection", (dir / "sel.json").string(),
+                                uncheckNew ? "--new-boards=uncheck" : "--new-boards=keep"});
+    ASSERT_EQ(applied.status, 0) << applied.err;
+    std::cout << GetParam().name << ": " << applied.out.substr(0, applied.out.find('\n')) << "\n";
+    const States after = StatesOf(Show(newer));
+
+    for (const auto& [id, state] : after.boards) {
+      const bool expected =
+          chosen.boards.contains(id) ? chosen.boards.at(id) : !uncheckNew && before.boards.at(id);
+      EXPECT_EQ(state, expected) << "board " << id;
+    }
+    // The lines of an unchecked board's items follow the board: an item has a state of its own
+    // in the file only under a checked board.
+    for (const auto& [key, state] : after.items) {
+      if (!after.boards.at(std::get<0>(key))) continue;
+      const bool expected =
+          chosen.items.contains(key) ? chosen.items.at(key) : before.items.at(key);
+      EXPECT_EQ(state, expected) << "item " << std::get<0>(key) << " " << std::get<1>(key) << " "
+                                 << std::get<2>(key);
+    }
+
+    // No line of a board or item that the selection does not name changes.
+    const std::string written = ReadFile(newer);
+    std::vector<std::string> was, is;
+    for (const auto* text : {&newerBytes, &written}) {
+      auto& lines = text == &newerBytes ? was : is;
+      std::size_t start = 0;
+      while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        std::string line = text->substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+      }
+    }
+    ASSERT_EQ(was.size(), is.size());
+    LineShape shape;
+    for (std::size_t i = 0; i < was.size(); ++i) {
+      const std::u16string line = FromBytes(was[i]);
+      if (!ReadLineShape(line, shape)) continue;
+      const std::string id = ToBytes(shape.boardId);
+      const bool boardNamed = chosen.boards.contains(Utf8OrLatin1(id));
+      const bool itemNamed =
+          shape.IsMenuItemLine() &&
+          chosen.items.contains({Utf8OrLatin1(id), Utf8OrLatin1(ToBytes(shape.keyParts[2])),
+                                 Utf8OrLatin1(ToBytes(shape.keyParts[3]))});
+      const bool boardChecked =
+          after.boards.contains(Utf8OrLatin1(id)) && after.boards.at(Utf8OrLatin1(id));
+      if ((!boardNamed && !uncheckNew) ||
+          (boardNamed && boardChecked && shape.IsMenuItemLine() && !itemNamed)) {
+        EXPECT_EQ(is[i], was[i]) << "line " << i + 1;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, PackageUpdateTest,
+                         testing::Values(UpdateCase{"arduino_pico_4_7_1_to_newer",
+                                                    "earlephilhower__arduino-pico@bbd6505",
+                                                    "earlephilhower__arduino-pico"},
+                                         UpdateCase{"esp8266_3_1_2_to_newer",
+                                                    "esp8266__Arduino@210897e",
+                                                    "esp8266__Arduino"}),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace trimdeck
