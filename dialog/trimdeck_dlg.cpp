@@ -106,6 +106,7 @@ bool CtrimdeckDlg::OnInitDialog() {
     m_boards.reset();
   }
   m_filePath.clear();
+  m_fileStamp = {};
   if (!m_boards) {
     setAcceptDrops(false);
     m_reports.Show(kNoTableMemory, MessageKind::Error);
@@ -152,6 +153,7 @@ bool CtrimdeckDlg::nativeEvent(const QByteArray& eventType, void* message, qintp
 #endif
 
 void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_contextMenu == nullptr) return;
   m_contextMenu->popup(event->globalPos());
   event->accept();
 }
