@@ -4,14 +4,11 @@
 #include <set>
 
 #include "catalogue/board_table.h"
+#include "cli/board_json.h"
 #include "platform/text.h"
 
 namespace trimdeck::cli {
 namespace {
-
-std::string JsonText(const NameField& name) {
-  return Utf8OrLatin1(ToBytes(NameView(name)));
-}
 
 // The byte strings that a name of the file may have had: the name's UTF-8 bytes, and, where every
 // character is below U+0100, one byte per character (the name was not UTF-8 in the file).
@@ -82,20 +79,7 @@ nlohmann::ordered_json SelectionJson(const BoardTable& table, const std::string&
     // The file's lines follow the first board with an id; a later one with the same id is not
     // one the selection could set.
     if (table.FindBoardById(NameView(board.boardId)) != b) continue;
-    nlohmann::ordered_json menus = nlohmann::ordered_json::array();
-    for (std::int32_t m = 0; m < board.menuCount; ++m) {
-      const MenuRecord& menu = board.menus[m];
-      nlohmann::ordered_json items = nlohmann::ordered_json::array();
-      for (std::int32_t i = 0; i < menu.itemCount; ++i) {
-        items.push_back(
-            {{"name", JsonText(menu.items[i].name)}, {"checked", menu.items[i].state == Checked}});
-      }
-      menus.push_back({{"name", JsonText(menu.name)}, {"items", std::move(items)}});
-    }
-    boards.push_back({{"id", JsonText(board.boardId)},
-                      {"name", JsonText(board.displayName)},
-                      {"checked", board.state == Checked},
-                      {"menus", std::move(menus)}});
+    boards.push_back(BoardJson(board));
   }
   return {{"format", kSelectionFormat},
           {"version", kSelectionVersion},

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/board_json.h"
 #include "cli/loaded_file.h"
 #include "platform/text.h"
 
@@ -13,9 +14,6 @@ namespace {
 
 std::string Bytes(const NameField& name) {
   return ToBytes(NameView(name));
-}
-std::string JsonText(const NameField& name) {
-  return Utf8OrLatin1(Bytes(name));
 }
 const char* Box(CheckState state) {
   return state == Checked ? "[x]" : "[ ]";
@@ -40,21 +38,7 @@ void PrintText(const BoardTable& table) {
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
   for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
-    const BoardRecord& board = loaded.table.board(b);
-    nlohmann::ordered_json menus = nlohmann::ordered_json::array();
-    for (std::int32_t m = 0; m < board.menuCount; ++m) {
-      const MenuRecord& menu = board.menus[m];
-      nlohmann::ordered_json items = nlohmann::ordered_json::array();
-      for (std::int32_t i = 0; i < menu.itemCount; ++i) {
-        items.push_back(
-            {{"name", JsonText(menu.items[i].name)}, {"checked", menu.items[i].state == Checked}});
-      }
-      menus.push_back({{"name", JsonText(menu.name)}, {"items", std::move(items)}});
-    }
-    boards.push_back({{"id", JsonText(board.boardId)},
-                      {"name", JsonText(board.displayName)},
-                      {"checked", board.state == Checked},
-                      {"menus", std::move(menus)}});
+    boards.push_back(BoardJson(loaded.table.board(b)));
   }
   nlohmann::ordered_json messages = nlohmann::ordered_json::array();
   for (const std::string& text : loaded.messages.texts) messages.push_back(Utf8OrLatin1(text));

@@ -1,7 +1,5 @@
 // The reader and the loader on any bytes: the board list always mirrors the table.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "catalogue/board_file_loader.h"
@@ -9,26 +7,12 @@
 #include "platform/errors.h"
 #include "platform/list_rows.h"
 #include "platform/message_sink.h"
+#include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/memory_file_system.h"
 
 using namespace trimdeck;
 
-// Stops the run at a broken invariant, saying which.
-[[noreturn]] static void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-
-namespace {
-
-class CountingSink : public MessageSink {
- public:
-  using MessageSink::Show;
-  void Show(std::u16string_view, MessageKind) override { ++count; }
-  std::size_t count = 0;
-};
-
-}  // namespace
+using fuzz::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The table reserves its whole capacity once; a load empties it.
@@ -39,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   menus.AddRow(u"left from before", false);
   std::filesystem::path filePath = "stale";
   FileStamp stamp;
-  CountingSink messages;
+  fuzz::CountingSink messages;
   bool complete = true;
   try {
     LoadBoardFile("boards.txt", table, filePath, stamp, {boards, menus, items}, messages, files);

@@ -1,8 +1,6 @@
 // Load, change some checks, Save, load again, on any bytes. The first byte chooses the changes
 // (none when it is 0); the rest is the file.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,24 +15,14 @@
 #include "platform/message_sink.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
+#include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/memory_file_system.h"
 
 using namespace trimdeck;
 
-// Stops the run at a broken invariant, saying which.
-[[noreturn]] static void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzz::Fail;
 
 namespace {
-
-class CountingSink : public MessageSink {
- public:
-  using MessageSink::Show;
-  void Show(std::u16string_view, MessageKind) override { ++count; }
-  std::size_t count = 0;
-};
 
 struct Lines {
   std::vector<std::u16string> lines;
@@ -56,7 +44,7 @@ Lines ReadLines(const std::string& bytes) {
 bool Load(BoardTable& table, fuzz::MemoryFileSystem& files, FileStamp& stamp) {
   MemoryListRows boards, menus, items;
   std::filesystem::path filePath;
-  CountingSink messages;
+  fuzz::CountingSink messages;
   try {
     LoadBoardFile("boards.txt", table, filePath, stamp, {boards, menus, items}, messages, files);
   } catch (const PlatformError&) {
@@ -112,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  CountingSink messages;
+  fuzz::CountingSink messages;
   if (!SaveBoardFile("boards.txt", stamp, table, messages, files)) Fail("the Save failed");
   const std::string after = files.files.at("boards.txt");
   if (files.files.size() != 2)

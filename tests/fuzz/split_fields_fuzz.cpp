@@ -1,20 +1,15 @@
 // SplitFields on any text that a file can give: the first byte picks the delimiter.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "catalogue/field_splitter.h"
 #include "platform/text.h"
+#include "tests/fuzz/fuzz_checks.h"
 
 using namespace trimdeck;
 
-// Stops the run at a broken invariant, saying which.
-[[noreturn]] static void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
+using fuzz::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
