@@ -1,5 +1,6 @@
-// Load and save of the largest real board file, and `trimdeck-cli apply` side by side with what a
-// user does by hand: `sed -i` on the file, and `cp` of it as the limit.
+// Load and save of the largest real board file, `trimdeck-cli show` and `apply` side by side with
+// what a user does by hand: `sed -i` on the file, and `cp` of it as the limit; and the peak memory of
+// `show` on that file and on every real file joined into one.
 //
 //   make bench    (or build/bench/trimdeck_bench --benchmark_filter=...)
 
@@ -10,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,21 +110,43 @@ int Spawn(std::vector<std::string> args, long* peakKiB = nullptr) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The whole table is one block reserved at start, and only the pages that the load writes may
-// become resident: the peak stays far below the block's size. It runs first: a spawned child's
-// peak counts this process's memory at the time of the spawn.
-void BM_CliShowPeakMemory(benchmark::State& state) {
+// Every 8-bit real file joined into one, about 9 MB: more boards than any package has.
+const fs::path& AllFilesJoined() {
+  static const fs::path joined = [] {
+    const fs::path path = fs::temp_directory_path() / "trimdeck-bench-all-files-joined.txt";
+    std::string text;
+    for (const auto& entry : fs::directory_iterator(TRIMDECK_CORPUS_DIR)) {
+      const std::string bytes = ReadAll(entry.path() / "boards.txt");
+      if (bytes.empty() || bytes.find('\0') != std::string::npos) continue;  // not 8-bit text
+      text += bytes;
+      if (text.back() != '\n') text += '\n';
+    }
+    WriteAll(path, text);
+    return path;
+  }();
+  return joined;
+}
+
+// The table grows with the file: its peak is what the file holds. These run first: a spawned
+// child's peak counts this process's memory at the time of the spawn.
+void ShowPeakMemory(benchmark::State& state, const fs::path& file) {
   long peakKiB = 0;
   for (auto _ : state) {
-    if (Spawn({TRIMDECK_CLI, "show", kLargest.string()}, &peakKiB) != 0) {
+    if (Spawn({TRIMDECK_CLI, "show", file.string()}, &peakKiB) != 0) {
       state.SkipWithError("show failed");
     }
   }
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
-  state.counters["table_block_MiB"] =
-      static_cast<double>(sizeof(BoardRecord) * kMaxBoards) / (1024.0 * 1024.0);
+  state.counters["file_MiB"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+}
+void BM_CliShowPeakMemory(benchmark::State& state) {
+  ShowPeakMemory(state, kLargest);
 }
 BENCHMARK(BM_CliShowPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_CliShowPeakMemoryAllFilesJoined(benchmark::State& state) {
+  ShowPeakMemory(state, AllFilesJoined());
+}
+BENCHMARK(BM_CliShowPeakMemoryAllFilesJoined)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadLargest(benchmark::State& state) {
   DiskFileSystem files;
@@ -193,6 +217,48 @@ void BM_SedInPlace(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SedInPlace)->Unit(benchmark::kMillisecond);
+
+void BM_CliShow(benchmark::State& state) {
+  RunCommand(state, [](const Scratch& s) -> const std::vector<std::string>& {
+    static std::vector<std::string> args;
+    args = {TRIMDECK_CLI, "show", s.file.string()};
+    return args;
+  });
+}
+BENCHMARK(BM_CliShow)->Unit(benchmark::kMillisecond);
+
+// `apply --uncheck rpipico` and the same edit by `sed -i`, taken in turns in one loop, so that both
+// meet the same state of the machine; the counters give each one's mean and their ratio.
+void BM_CliApplyAgainstSed(benchmark::State& state) {
+  Scratch scratch;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration apply{}, sed{};
+  const auto timed = [&scratch](const std::vector<std::string>& args) {
+    scratch.Reset();
+    const auto start = Clock::now();
+    const int status = Spawn(args);
+    const auto took = Clock::now() - start;
+    return status == 0 ? took : Clock::duration::min();
+  };
+  for (auto _ : state) {
+    const auto a = timed({TRIMDECK_CLI, "apply", scratch.file.string(), "--uncheck", "rpipico"});
+    const auto s = timed({"sed", "-i", "s/^rpipico\\./#rpipico./", scratch.file.string()});
+    if (a == Clock::duration::min() || s == Clock::duration::min()) {
+      state.SkipWithError("a command failed");
+      break;
+    }
+    apply += a;
+    sed += s;
+  }
+  const auto ms = [&state](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() /
+           static_cast<double>(state.iterations());
+  };
+  state.counters["apply_ms"] = ms(apply);
+  state.counters["sed_ms"] = ms(sed);
+  state.counters["apply_per_sed"] = ms(apply) / ms(sed);
+}
+BENCHMARK(BM_CliApplyAgainstSed)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 void BM_Copy(benchmark::State& state) {
   RunCommand(state, [](const Scratch& s) -> const std::vector<std::string>& {

@@ -19,22 +19,30 @@ void ResetAll(BoardTable& table, BoardLists lists) {
   lists.items.ResetContent();
 }
 
-void ReadNameLine(const LineShape& shape, BoardTable& table, ListRows& boardRows,
-                  MessageSink& messages) {
+void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& table,
+                  ListRows& boardRows) {
   if (!shape.value) {
     throw InvalidArgumentError("Invalid argument: the name line of board \"" +
-                               ToBytes(shape.boardId) + "\" has no value outside quotes");
-  }
-  if (table.boardCount() >= kMaxBoards) {
-    messages.Show(kTooManyBoards);
-    return;
+                                   ToBytes(shape.boardId) + "\" has no value outside quotes",
+                               lineNumber);
   }
   const std::u16string displayName(*shape.value);
-  if (!table.AppendBoard(displayName, shape.boardId, shape.lineState)) {
-    messages.Show(kBoardNameTooLong);
-    return;
-  }
+  table.AppendBoard(displayName, shape.boardId, shape.lineState);
   boardRows.AddRow(displayName, shape.lineState == Checked);
+}
+
+void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::size_t lineNumber,
+                      BoardTable& table, MessageSink& messages) {
+  const auto at = table.AddMenuItem(shape.boardId, shape.keyParts[2], shape.keyParts[3],
+                                    shape.lineState, messages, lineNumber);
+  // BOARD.menu.MENU.ITEM=label; the lines with further parts set the item's properties.
+  if (!at || shape.keyParts.size() != 4) return;
+  MenuItemRecord& item = table.item(*at);
+  if (item.hasLabel) return;
+  if (const auto label = TextAfterKey(line)) {
+    item.label = *label;
+    item.hasLabel = true;
+  }
 }
 
 }  // namespace
@@ -56,14 +64,18 @@ void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
   TextReader reader(*source, path);
   std::u16string line;
   LineShape shape;
+  std::size_t lineNumber = 0;
   try {
     while (reader.ReadString(line)) {
+      ++lineNumber;
       if (!ReadLineShape(line, shape)) continue;
       if (shape.IsNameLine()) {
-        ReadNameLine(shape, table, lists.boards, messages);
+        ReadNameLine(shape, lineNumber, table, lists.boards);
       } else if (shape.IsMenuItemLine()) {
-        table.AddMenuItem(shape.boardId, shape.keyParts[2], shape.keyParts[3], shape.lineState,
-                          messages);
+        ReadMenuItemLine(line, shape, lineNumber, table, messages);
+      }
+      if (IsMenuTitleLine(shape)) {
+        if (const auto title = TextAfterKey(line)) table.RecordMenuTitle(shape.keyParts[1], *title);
       }
     }
   } catch (const NotTextError&) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "catalogue/check_state.h"
 
@@ -12,73 +14,106 @@ namespace trimdeck {
 
 class MessageSink;
 
-inline constexpr std::int32_t kMaxBoards = 128;  // boards in the table
-inline constexpr std::int32_t kMaxMenus = 128;   // option menus per board
-inline constexpr std::int32_t kMaxItems = 128;   // items per menu
-// Characters of every stored name, terminating zero included: a name holds at most 127.
-inline constexpr std::int32_t kNameChars = 128;
-inline constexpr std::size_t kMaxNameLength = kNameChars - 1;
-
-// Reports of the table, shown once per failing call.
+// The report of an item line whose board no earlier name line gave.
 inline constexpr std::u16string_view kMenuItemWithoutBoard =
     u"Data error, menu item without board name";
-inline constexpr std::u16string_view kTooManyMenus = u"Too many menu item";
-inline constexpr std::u16string_view kTooManyItems = u"Too many menu items";
-// A menu or item name does not fit its field: the entry is refused rather than shortened, so
-// that two long names can never be taken for one and a Save never touches the wrong lines.
-inline constexpr std::u16string_view kMenuItemNameTooLong =
-    u"Menu or item name longer than 127 characters, menu item skipped";
-
-// A zero-terminated name field.
-using NameField = char16_t[kNameChars];
-
-// Copies `name` into `field`; false, leaving the field unchanged, when it is longer than
-// kMaxNameLength.
-bool StoreName(NameField& field, std::u16string_view name);
-// Ordinal comparison up to the terminating zero: case-sensitive, no trimming.
-[[nodiscard]] bool NameEquals(const NameField& field, std::u16string_view name);
-[[nodiscard]] std::u16string_view NameView(const NameField& field);
 
 struct MenuItemRecord {
-  NameField name;
-  CheckState state;
+  std::u16string name;
+  CheckState state = Checked;
   // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
   // only when the user has checked it since.
-  CheckState loadedState;
+  CheckState loadedState = Checked;
+  // What the IDE shows for the item: the value of its first line of exactly four key parts
+  // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is none.
+  std::u16string label;
+  bool hasLabel = false;
 };
 
-// The counts stand before the arrays they count: a record then touches only the pages that its
-// entries in use lie on, which keeps the memory that a load touches small.
 struct MenuRecord {
-  NameField name;
-  std::int32_t itemCount;
-  MenuItemRecord items[kMaxItems];
+  std::u16string name;
+  std::vector<MenuItemRecord> items;  // never empty: a menu is made for its first item
 };
 
 struct BoardRecord {
-  NameField displayName;  // also the text of the board's row
-  NameField boardId;
-  CheckState state;
-  CheckState loadedState;  // as MenuItemRecord::loadedState
-  std::int32_t menuCount;
-  MenuRecord menus[kMaxMenus];
+  std::u16string displayName;  // also the text of the board's row
+  std::u16string boardId;
+  CheckState state = Checked;
+  CheckState loadedState = Checked;  // as MenuItemRecord::loadedState
+  std::vector<MenuRecord> menus;
 };
 
-// The boards, menus and items of the loaded file with their check states. The storage for all
-// kMaxBoards records is obtained once, in one block, and never cleared: only the entries within
-// the counts hold data, so memory that no load reaches is never touched. Lookups scan in insertion
-// order and the first equal name wins.
+// Where an item stands in the table.
+struct ItemAddress {
+  std::int32_t board;
+  std::int32_t menu;
+  std::int32_t item;
+  bool operator==(const ItemAddress&) const = default;
+};
+
+namespace detail {
+// A name under its parents (-1 where there is none): the key of the table's indexes.
+struct NameKeyView {
+  std::int32_t board;
+  std::int32_t menu;
+  std::u16string_view name;
+};
+struct NameKey {
+  std::int32_t board;
+  std::int32_t menu;
+  std::u16string name;
+};
+// Not noexcept on purpose: the standard library then keeps each entry's hash beside it, so that a
+// lookup compares hashes, not names, on its way along a bucket.
+struct NameKeyHash {
+  using is_transparent = void;
+  [[nodiscard]] std::size_t operator()(const NameKeyView& key) const;
+  [[nodiscard]] std::size_t operator()(const NameKey& key) const {
+    return (*this)(NameKeyView{key.board, key.menu, key.name});
+  }
+};
+struct NameKeyEqual {
+  using is_transparent = void;
+  template <typename A, typename B>
+  [[nodiscard]] bool operator()(const A& a, const B& b) const noexcept {
+    return a.board == b.board && a.menu == b.menu &&
+           std::u16string_view(a.name) == std::u16string_view(b.name);
+  }
+};
+// The first entry with each name, by its index.
+using NameIndex = std::unordered_map<NameKey, std::int32_t, NameKeyHash, NameKeyEqual>;
+struct TextHash {
+  using is_transparent = void;
+  [[nodiscard]] std::size_t operator()(std::u16string_view text) const noexcept {
+    return std::hash<std::u16string_view>{}(text);
+  }
+};
+using TextMap = std::unordered_map<std::u16string, std::u16string, TextHash, std::equal_to<>>;
+}  // namespace detail
+
+// The boards, menus and items of the loaded file with their check states, and the titles of the
+// menus. It holds any number of each, with names of any length; memory grows with what the file
+// holds. Records are addressed by index, in the order in which they were added, and an index
+// stays valid until the table is cleared (a reference to a record only until the next record is
+// added). Names compare ordinally (case-sensitive, no trimming), and the first entry with a name
+// wins every lookup; the lookups go through indexes by name, so they stay fast with thousands of
+// entries. The names of records are not to be changed: the indexes hold them too.
 class BoardTable {
  public:
-  BoardTable();
+  BoardTable() = default;
   BoardTable(const BoardTable&) = delete;
   BoardTable& operator=(const BoardTable&) = delete;
 
-  [[nodiscard]] std::int32_t boardCount() const noexcept { return m_boardCount; }
+  [[nodiscard]] std::int32_t boardCount() const noexcept {
+    return static_cast<std::int32_t>(m_boards.size());
+  }
   [[nodiscard]] BoardRecord& board(std::int32_t index) { return m_boards[index]; }
   [[nodiscard]] const BoardRecord& board(std::int32_t index) const { return m_boards[index]; }
+  [[nodiscard]] MenuItemRecord& item(const ItemAddress& at) {
+    return m_boards[at.board].menus[at.menu].items[at.item];
+  }
 
-  // Empties the table as a whole.
+  // Empties the table as a whole, menu titles included.
   void Clear() noexcept;
 
   // Records, after a Save, what the file now holds: every loaded state becomes what a load of the
@@ -86,16 +121,23 @@ class BoardTable {
   // later counts as a change since the file was written.
   void MarkStatesWritten() noexcept;
 
-  // Appends a board with no menus. Needs boardCount() < kMaxBoards; false, appending nothing,
-  // when a name is longer than kMaxNameLength.
-  [[nodiscard]] bool AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
-                                 CheckState state);
+  // Appends a board with no menus and answers its index. A board id that an earlier record has
+  // gets a record of its own, which no lookup by id finds.
+  std::int32_t AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
+                           CheckState state);
 
   // Records the item under the menu of the first board with this id, creating the menu and the
-  // item as needed; an item already recorded keeps its state. Failures are reported to `messages`
-  // and leave the table unchanged.
-  void AddMenuItem(std::u16string_view boardId, std::u16string_view menu, std::u16string_view item,
-                   CheckState state, MessageSink& messages);
+  // item as needed; an item already recorded keeps its state. Answers where the item stands, or
+  // nothing, after reporting kMenuItemWithoutBoard for `line` of the file to `messages`, when no
+  // board has the id.
+  std::optional<ItemAddress> AddMenuItem(std::u16string_view boardId, std::u16string_view menu,
+                                         std::u16string_view item, CheckState state,
+                                         MessageSink& messages, std::size_t line = 0);
+
+  // The title of the menu (from its line menu.MENU=title); the first one recorded stands.
+  void RecordMenuTitle(std::u16string_view menu, std::u16string_view title);
+  // The menu's recorded title, or nothing.
+  [[nodiscard]] std::optional<std::u16string_view> MenuTitle(std::u16string_view menu) const;
 
   [[nodiscard]] CheckState GetBoardState(std::u16string_view boardId) const;
   [[nodiscard]] CheckState GetItemState(std::u16string_view boardId, std::u16string_view menu,
@@ -114,14 +156,22 @@ class BoardTable {
                                                          std::u16string_view item) const;
 
  private:
-  std::unique_ptr<BoardRecord[]> m_boards;
-  std::int32_t m_boardCount = 0;
-  // The last answers of the lookups. The lines of a board, a menu and an item mostly stand
-  // together in a file, and the first entry with a name stays the first while entries are only
-  // appended; an id that the first n records lack stays missing while there are n records.
-  mutable std::int32_t m_lastFoundBoard = -1;
-  mutable std::u16string m_lastMissingId;
-  mutable std::int32_t m_lastMissingCount = -1;
+  // The item if it is the last one found or the one after it, without the index.
+  [[nodiscard]] std::optional<std::int32_t> FindMenuItemNearLast(std::int32_t board,
+                                                                 std::int32_t menu,
+                                                                 std::u16string_view item) const;
+
+  std::vector<BoardRecord> m_boards;
+  detail::NameIndex m_boardsById;           // (-1, -1, id)
+  detail::NameIndex m_boardsByDisplayName;  // (-1, -1, display name)
+  detail::NameIndex m_menus;                // (board, -1, menu name)
+  detail::NameIndex m_items;                // (board, menu, item name)
+  detail::TextMap m_menuTitles;
+  std::vector<bool> m_firstWithId;  // per record: no earlier record has its id
+  // The last answers of the lookups: the lines of a board, a menu and an item mostly stand
+  // together in a file, in the order in which the entries were added, so most lookups are
+  // answered by comparing the name with the last answer or the entry after it, not by a hash.
+  mutable std::int32_t m_lastBoard = -1;
   mutable std::int32_t m_lastMenuBoard = -1, m_lastMenu = -1;
   mutable std::int32_t m_lastItemBoard = -1, m_lastItemMenu = -1, m_lastItem = -1;
 };

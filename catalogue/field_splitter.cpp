@@ -34,6 +34,27 @@ bool MayHoldQuoteOrMark(std::u16string_view text) {
 
 }  // namespace
 
+std::optional<std::size_t> FindFirstCut(std::u16string_view text, char16_t cut) {
+  bool inDouble = false;
+  bool inSingle = false;
+  std::optional<std::size_t> outsideQuotes;  // the first delimiter outside every stretch
+  std::optional<std::size_t> anywhere;       // the first that cuts when quoting counts for nothing
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'"') {
+      if (!inSingle) inDouble = !inDouble;
+    } else if (c == u'\'') {
+      if (!inDouble) inSingle = !inSingle;
+    } else if (c == cut) {
+      if (!anywhere) anywhere = i;
+      if (!inDouble && !inSingle && !outsideQuotes) outsideQuotes = i;
+    } else if (c == kDelimiterMark && !anywhere) {
+      anywhere = i;  // with a stretch left open, a mark in the text turns into a delimiter
+    }
+  }
+  return inDouble || inSingle ? anywhere : outsideQuotes;
+}
+
 void SplitFields(std::u16string_view text, std::vector<std::u16string>& fields,
                  const char16_t* delimiter) {
   const char16_t cut = delimiter[0];

@@ -1,6 +1,7 @@
 #include "catalogue/line_steps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "catalogue/field_splitter.h"
 
@@ -14,34 +15,96 @@ bool LineShape::IsMenuItemLine() const {
   return keyParts.size() >= 4 && keyParts[1] == u"menu";
 }
 
-bool ReadLineShape(std::u16string_view line, LineShape& shape) {
-  const std::size_t equals = line.find(u'=');
-  if (equals == std::u16string_view::npos) return false;
-  // One pass, without branches so that it vectorises, for the "." test and for whether quoting
-  // can play a part in the line.
-  unsigned dot = 0;
-  unsigned mayQuote = 0;
-  for (const char16_t c : line) {
-    dot |= c == u'.';
-    mayQuote |= MayBeQuoteOrMark(c);
-  }
-  if (dot == 0) return false;
+bool IsMenuTitleLine(const LineShape& shape) {
+  return shape.keyParts.size() == 2 && shape.keyParts[0] == u"menu" && shape.lineState == Checked;
+}
 
-  if (!mayQuote) {
-    // Without quotes SplitFields cuts at every delimiter: the same fields, taken as views.
-    shape.keyParts.clear();
-    ForEachPlainField(line.substr(0, equals), u'.',
-                      [&shape](std::u16string_view part) { shape.keyParts.push_back(part); });
-    const std::u16string_view rest = line.substr(equals + 1);
-    shape.value = rest.substr(0, rest.find(u'='));
+std::optional<std::u16string_view> TextAfterKey(std::u16string_view line) {
+  const auto cut = FindFirstCut(line, u'=');
+  if (!cut) return std::nullopt;
+  return line.substr(*cut + 1);
+}
+
+namespace {
+
+// What a character of a key is to the cut, looked up in one step for the characters below U+0080.
+enum class KeyChar : unsigned char { Plain, Equals, Dot, QuoteOrMark };
+
+constexpr auto kKeyChars = [] {
+  std::array<KeyChar, 128> table{};
+  table['='] = KeyChar::Equals;
+  table['.'] = KeyChar::Dot;
+  table['"'] = KeyChar::QuoteOrMark;
+  table['\''] = KeyChar::QuoteOrMark;
+  return table;
+}();
+
+KeyChar ClassOf(char16_t c) {
+  if (c < 128) return kKeyChars[c];
+  return MayBeQuoteOrMark(c) ? KeyChar::QuoteOrMark : KeyChar::Plain;
+}
+
+// The key parts of a key without quotes or marks, cut at every "." as views; false, leaving
+// `shape` to the full split, when the key holds a character that can quote or mark. One pass, as
+// the key is read up to the "=" that ends it: nothing after that "=" can change the key.
+bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape) {
+  shape.keyParts.clear();
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    switch (ClassOf(line[i])) {
+      case KeyChar::Plain:
+        continue;
+      case KeyChar::Equals:
+        shape.keyParts.push_back(line.substr(start, i - start));
+        equals = i;
+        return true;
+      case KeyChar::Dot:
+        shape.keyParts.push_back(line.substr(start, i - start));
+        start = i + 1;
+        continue;
+      case KeyChar::QuoteOrMark:
+        return false;
+    }
+  }
+  equals = std::u16string_view::npos;
+  return true;
+}
+
+}  // namespace
+
+bool ReadLineShape(std::u16string_view line, LineShape& shape) {
+  // Without a quote or a mark in the key, the key is the text before the first "=", cut at every
+  // ".", as SplitFields cuts it: a stretch opened later cannot reach back over that "=", and when
+  // one is left open every "=" cuts. The line's "." test is then the key's own: a key without "."
+  // has one part.
+  std::size_t equals;
+  if (CutPlainKey(line, equals, shape)) {
+    if (equals == std::u16string_view::npos || shape.keyParts.size() < 2) return false;
+    shape.value.reset();
+    if (shape.IsNameLine()) {
+      // Only a name line's value is ever used: field 1, up to the next "=" that cuts.
+      const std::u16string_view rest = line.substr(equals + 1);
+      bool mayQuote = false;
+      for (const char16_t c : rest) mayQuote |= MayBeQuoteOrMark(c);
+      if (!mayQuote) {
+        shape.value = rest.substr(0, FindChar(rest, u'='));
+      } else {
+        SplitFields(line, shape.fieldStorage, u"=");
+        if (shape.fieldStorage.size() >= 2) shape.value = shape.fieldStorage[1];
+      }
+    }
   } else {
+    if (FindChar(line, u'=') == std::u16string_view::npos ||
+        FindChar(line, u'.') == std::u16string_view::npos) {
+      return false;
+    }
     SplitFields(line, shape.fieldStorage, u"=");
     SplitFields(shape.fieldStorage[0], shape.keyStorage, u".");
     shape.keyParts.assign(shape.keyStorage.begin(), shape.keyStorage.end());
     shape.value.reset();
     if (shape.fieldStorage.size() >= 2) shape.value = shape.fieldStorage[1];
+    if (shape.keyParts.size() < 2) return false;
   }
-  if (shape.keyParts.size() < 2) return false;
 
   const std::u16string_view first = shape.keyParts[0];
   if (!first.empty() && first.front() == u'#') {

@@ -13,7 +13,8 @@ namespace trimdeck {
 // point into the line read or into the shape's own storage, and are valid until the next read.
 struct LineShape {
   std::vector<std::u16string_view> keyParts;  // field 0, the key, cut at unquoted "."
-  std::optional<std::u16string_view> value;   // field 1 of the cut at unquoted "=", if any
+  // Of a name line: field 1 of the cut at unquoted "=", if any; nothing for other lines.
+  std::optional<std::u16string_view> value;
   std::u16string_view boardId;                // key part 0, without its "#"s if it begins with one
   CheckState lineState = Checked;             // Unchecked when key part 0 begins with "#"
 
@@ -27,6 +28,14 @@ struct LineShape {
   std::vector<std::u16string> keyStorage;
   std::u16string boardIdStorage;
 };
+
+// Two key parts, the first "menu", and active: the line that gives a menu its title
+// (menu.cpu=Processor).
+[[nodiscard]] bool IsMenuTitleLine(const LineShape& shape);
+
+// The text after the "=" that ends the key, as the line holds it (quotes and further "=" included),
+// or nothing when no "=" cuts the line.
+[[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line);
 
 // Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
 // its key, the line's first field when SplitFields cuts it at "=", must have two parts or more

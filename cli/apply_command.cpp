@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 
+#include "catalogue/bulk_checks.h"
+#include "catalogue/empty_menus.h"
 #include "cli/loaded_file.h"
 #include "cli/selection_file.h"
 #include "cli/unified_diff.h"
@@ -18,22 +20,34 @@ namespace trimdeck::cli {
 
 namespace {
 
-void CheckAllItems(BoardRecord& board) {
-  for (std::int32_t m = 0; m < board.menuCount; ++m) {
-    MenuRecord& menu = board.menus[m];
-    for (std::int32_t i = 0; i < menu.itemCount; ++i) menu.items[i].state = Checked;
-  }
+std::string NoSuchBoard(const std::string& id) {
+  return "no board with the id \"" + id + "\"";
 }
 
-// Sets one state; the error text when a name is not in the table.
+// Sets the states of one change; the error text when a name is not in the table.
 std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
+  using Kind = StateChange::Kind;
   const CheckState state = change.checked ? Checked : Unchecked;
+  if (change.kind == Kind::Every) {
+    SetEveryBoard(table, state);
+    return std::nullopt;
+  }
+  if (change.kind == Kind::Only) {
+    std::vector<std::int32_t> boards;
+    for (const std::string& id : change.boards) {
+      const auto board = table.FindBoardById(FromBytes(id));
+      if (!board) return NoSuchBoard(id);
+      boards.push_back(*board);
+    }
+    CheckOnly(table, boards);
+    return std::nullopt;
+  }
   const auto board = table.FindBoardById(FromBytes(change.board));
-  if (!board) return "no board with the id \"" + change.board + "\"";
+  if (!board) return NoSuchBoard(change.board);
   BoardRecord& record = table.board(*board);
-  if (!change.IsItem()) {
+  if (change.kind == Kind::Board) {
     record.state = state;
-    if (change.checked) CheckAllItems(record);
+    if (change.checked) CheckBoardWithItems(record);
     return std::nullopt;
   }
   const auto menu = table.FindMenu(*board, FromBytes(change.menu));
@@ -92,7 +106,23 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   return true;
 }
 
+// Prints a line for every menu that the Save would leave empty; whether there was one.
+bool ReportEmptyMenus(const BoardTable& table) {
+  const std::vector<EmptyMenu> empty = FindEmptyMenus(table);
+  for (const EmptyMenu& menu : empty) {
+    const BoardRecord& board = table.board(menu.board);
+    PrintError(EmptyMenuRefusal(ToBytes(board.boardId), ToBytes(board.menus[menu.menu].name)));
+  }
+  return !empty.empty();
+}
+
 }  // namespace
+
+std::string EmptyMenuRefusal(const std::string& boardId, const std::string& menu) {
+  return "board " + boardId + ": every item of menu " + menu +
+         " is unchecked, so the IDE would show that menu empty and the board may not build; "
+         "check one, or give --allow-empty-menus";
+}
 
 int RunApply(const ApplyOptions& options) {
   LoadedFile loaded;
@@ -104,11 +134,13 @@ int RunApply(const ApplyOptions& options) {
       return 1;
     }
   }
+  const bool refused = !options.allowEmptyMenus && ReportEmptyMenus(loaded.table);
   try {
     if (options.dryRun) {
       PrintDryRun(loaded);
-      return 0;
+      return refused ? 1 : 0;
     }
+    if (refused) return 1;
     return SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
                          loaded.files)
                ? 0

@@ -5,13 +5,20 @@
 
 namespace trimdeck::cli {
 
-// One state to set, by the bytes of the names in the file.
+// One change of states, by the bytes of the names in the file.
 struct StateChange {
+  enum class Kind {
+    Board,  // `board` takes `checked`; a checked board gets all its items checked
+    Item,   // item `item` of menu `menu` of `board` takes `checked`
+    Only,   // each of `boards` is checked with all its items, every other board unchecked
+    Every,  // every board takes `checked`, with all its items when checked
+  };
+  Kind kind = Kind::Board;
   bool checked = true;
   std::string board;  // a board id, found as FindBoardById finds it
-  std::string menu;   // with `item`: a menu item; both empty: the board itself
+  std::string menu;
   std::string item;
-  [[nodiscard]] bool IsItem() const { return !menu.empty() || !item.empty(); }
+  std::vector<std::string> boards;  // of Only
 };
 
 struct ApplyOptions {
@@ -19,15 +26,20 @@ struct ApplyOptions {
   std::string selection;             // a selection file to set first, or empty
   bool uncheckNewBoards = false;     // with a selection: boards that it lacks are unchecked
   std::vector<StateChange> changes;  // in the order given, after the selection
+  bool allowEmptyMenus = false;      // save even when a checked board would show an empty menu
   bool dryRun = false;
 };
 
+// The line that refuses a Save which would leave a checked board with an empty menu.
+[[nodiscard]] std::string EmptyMenuRefusal(const std::string& boardId, const std::string& menu);
+
 // Loads the file, sets the states of the selection file, if any (printing what it set, skipped as
-// not in this file, and found new), then the changes in order (checking a board checks all its
-// items, as checking the selected board in the window does), and saves as the Save button does;
-// with dryRun prints the change as a unified diff instead. Exit status 0 on success; 1 when the
-// load did not finish, a name is not in the file or the selection file cannot be read (nothing is
-// written then), or the save failed.
+// not in this file, and found new), then the changes in order, and saves as the Save button does;
+// with dryRun prints the change as a unified diff instead. A Save that would leave a checked board
+// with a menu whose items are all unchecked is refused, with one line per such menu, unless
+// allowEmptyMenus; a dry run prints the same lines. Exit status 0 on success; 1 when the load did
+// not finish, a name is not in the file, the selection file cannot be read, a menu would be left
+// empty (nothing is written then), or the save failed.
 int RunApply(const ApplyOptions& options);
 
 }  // namespace trimdeck::cli

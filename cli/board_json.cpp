@@ -1,29 +1,26 @@
 #include "cli/board_json.h"
 
-#include <string>
-
 #include "catalogue/board_table.h"
 #include "platform/text.h"
 
 namespace trimdeck::cli {
-namespace {
 
-std::string JsonText(const NameField& name) {
-  return Utf8OrLatin1(ToBytes(NameView(name)));
+std::string JsonText(std::u16string_view text) {
+  return Utf8OrLatin1(ToBytes(text));
 }
 
-}  // namespace
-
-nlohmann::ordered_json BoardJson(const BoardRecord& board) {
+nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board) {
   nlohmann::ordered_json menus = nlohmann::ordered_json::array();
-  for (std::int32_t m = 0; m < board.menuCount; ++m) {
-    const MenuRecord& menu = board.menus[m];
+  for (const MenuRecord& menu : board.menus) {
     nlohmann::ordered_json items = nlohmann::ordered_json::array();
-    for (std::int32_t i = 0; i < menu.itemCount; ++i) {
-      items.push_back(
-          {{"name", JsonText(menu.items[i].name)}, {"checked", menu.items[i].state == Checked}});
+    for (const MenuItemRecord& item : menu.items) {
+      items.push_back({{"name", JsonText(item.name)},
+                       {"label", JsonText(item.label)},
+                       {"checked", item.state == Checked}});
     }
-    menus.push_back({{"name", JsonText(menu.name)}, {"items", std::move(items)}});
+    menus.push_back({{"name", JsonText(menu.name)},
+                     {"title", JsonText(table.MenuTitle(menu.name).value_or(u""))},
+                     {"items", std::move(items)}});
   }
   return {{"id", JsonText(board.boardId)},
           {"name", JsonText(board.displayName)},

@@ -1,16 +1,24 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 namespace trimdeck {
+class BoardTable;
 struct BoardRecord;
-}
+}  // namespace trimdeck
 
 namespace trimdeck::cli {
 
+// Text of the file for JSON: UTF-8 where the file's bytes are valid UTF-8, and otherwise one
+// character per byte, so that the JSON is always valid.
+[[nodiscard]] std::string JsonText(std::u16string_view text);
+
 // A board as `show --json` and selection files write it:
-//   {"id", "name", "checked", "menus": [{"name", "items": [{"name", "checked"}]}]}
-// Names are UTF-8 where the file's bytes are valid UTF-8, and otherwise one character per byte.
-[[nodiscard]] nlohmann::ordered_json BoardJson(const BoardRecord& board);
+//   {"id", "name", "checked",
+//    "menus": [{"name", "title", "items": [{"name", "label", "checked"}]}]}
+// "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none.
+[[nodiscard]] nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board);
 
 }  // namespace trimdeck::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,23 @@
 namespace trimdeck::cli {
 
 // Prints every message as a line, with the words the window shows in its boxes: information on
-// standard output, warnings and errors on standard error. Keeps the texts too, for --json.
+// standard output, warnings and errors on standard error; a report about a line of the file as
+// "FILE:LINE: text", as compilers print theirs. Keeps the texts too, for --json.
 class ConsoleMessageSink : public MessageSink {
  public:
+  struct Report {
+    std::size_t line;
+    std::string text;  // the bytes of the text
+  };
+
   using MessageSink::Show;
+  using MessageSink::ShowAt;
   void Show(std::u16string_view text, MessageKind kind) override;
-  std::vector<std::string> texts;  // the bytes of each text, in order
+  void ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) override;
+
+  std::string file;                // the file that reports with a line are about
+  std::vector<std::string> texts;  // the bytes of each text, in order, reports included
+  std::vector<Report> reports;     // the reports about a line, in order
 };
 
 // Prints `text` as an error line on standard error.

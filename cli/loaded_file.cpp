@@ -7,12 +7,13 @@
 namespace trimdeck::cli {
 
 bool LoadedFile::Load(const std::filesystem::path& path) {
+  messages.file = path.string();
   try {
     LoadBoardFile(path, table, filePath, fileStamp, BoardLists{boardRows, menuRows, itemRows},
                   messages, files);
   } catch (const PlatformError& error) {
     // Where the window's handler ends with an error box, the load ends with an error message.
-    messages.Show(FromBytes(error.what()), MessageKind::Error);
+    messages.ShowAt(LineOf(error), FromBytes(error.what()), MessageKind::Error);
   }
   return !filePath.empty();
 }

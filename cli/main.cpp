@@ -19,27 +19,41 @@ constexpr int kExitFailure = 1;
 
 constexpr const char* kExitStatusText =
     "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
-    "selection file cannot be used, or the save failed; 2 a usage error.";
+    "selection file cannot be used, a checked board would be left with an empty menu, or the\n"
+    "save failed; 2 a usage error.";
+
+using trimdeck::cli::StateChange;
+
+// The options of `apply` that change states, each with what it does.
+struct ChangeOptions {
+  std::map<const CLI::Option*, bool> boards;  // --check, --uncheck
+  std::map<const CLI::Option*, bool> items;   // --check-item, --uncheck-item
+  std::map<const CLI::Option*, bool> every;   // --check-all, --uncheck-all
+  const CLI::Option* only = nullptr;          // --only
+};
 
 // The state changes of `apply` in the order given on the command line, whatever options gave them.
-std::vector<trimdeck::cli::StateChange> ChangesInOrder(
-    const CLI::App& apply, const std::map<const CLI::Option*, bool>& boards,
-    const std::map<const CLI::Option*, bool>& items) {
-  std::vector<trimdeck::cli::StateChange> changes;
+// The --only options act together, where the first of them stands.
+std::vector<StateChange> ChangesInOrder(const CLI::App& apply, const ChangeOptions& options) {
+  std::vector<StateChange> changes;
   std::map<const CLI::Option*, std::size_t> used;  // values taken so far, per option
   for (const CLI::Option* option : apply.parse_order()) {
     std::size_t& next = used[option];
     const std::vector<std::string>& values = option->results();
-    if (const auto board = boards.find(option); board != boards.end()) {
-      changes.push_back({board->second, values.at(next), "", ""});
+    if (const auto board = options.boards.find(option); board != options.boards.end()) {
+      changes.push_back({StateChange::Kind::Board, board->second, values.at(next), "", "", {}});
       ++next;
-    } else if (const auto item = items.find(option); item != items.end()) {
+    } else if (const auto item = options.items.find(option); item != options.items.end()) {
       // An item option records one entry per value; the first of each three makes the change.
       if (next % 3 == 0) {
-        changes.push_back(
-            {item->second, values.at(next), values.at(next + 1), values.at(next + 2)});
+        changes.push_back({StateChange::Kind::Item, item->second, values.at(next),
+                           values.at(next + 1), values.at(next + 2), {}});
       }
       ++next;
+    } else if (const auto every = options.every.find(option); every != options.every.end()) {
+      changes.push_back({StateChange::Kind::Every, every->second, "", "", "", {}});
+    } else if (option == options.only && next++ == 0) {
+      changes.push_back({StateChange::Kind::Only, true, "", "", "", values});
     }
   }
   return changes;
@@ -82,6 +96,19 @@ int main(int argc, char** argv) {
       applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
           ->type_size(3)
           ->type_name("ID MENU ITEM");
+  std::vector<std::string> onlyBoards;
+  CLI::Option* only =
+      applyCommand
+          ->add_option("--only", onlyBoards,
+                       "Check board ID with all its items and uncheck every board that no --only "
+                       "names; repeat it to keep several boards")
+          ->type_name("ID");
+  CLI::Option* checkAll =
+      applyCommand->add_flag("--check-all")->description("Check every board with all its items");
+  CLI::Option* uncheckAll = applyCommand->add_flag("--uncheck-all")->description("Uncheck every board");
+  applyCommand->add_flag("--allow-empty-menus", apply.allowEmptyMenus,
+                         "Save even when a checked board would be left with a menu whose items "
+                         "are all unchecked");
   CLI::Option* selection =
       applyCommand
           ->add_option("--selection", apply.selection,
@@ -98,7 +125,7 @@ int main(int argc, char** argv) {
       ->default_str("keep");
   applyCommand->add_flag("--dry-run", apply.dryRun,
                          "Print what Save would change as a unified diff; touch no file");
-  for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem}) {
+  for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem, only}) {
     option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
   }
 
@@ -124,8 +151,10 @@ int main(int argc, char** argv) {
     if (*showCommand) return trimdeck::cli::RunShow(show);
     if (*exportCommand) return trimdeck::cli::RunExport(exportOptions);
     apply.uncheckNewBoards = newBoards == "uncheck";
-    apply.changes = ChangesInOrder(*applyCommand, {{check, true}, {uncheck, false}},
-                                   {{checkItem, true}, {uncheckItem, false}});
+    apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},
+                                                   {{checkItem, true}, {uncheckItem, false}},
+                                                   {{checkAll, true}, {uncheckAll, false}},
+                                                   only});
     return trimdeck::cli::RunApply(apply);
   } catch (const std::exception& error) {
     // The end of the handler: a platform error is reported here, as the window reports it.

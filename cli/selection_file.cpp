@@ -78,8 +78,8 @@ nlohmann::ordered_json SelectionJson(const BoardTable& table, const std::string&
     const BoardRecord& board = table.board(b);
     // The file's lines follow the first board with an id; a later one with the same id is not
     // one the selection could set.
-    if (table.FindBoardById(NameView(board.boardId)) != b) continue;
-    boards.push_back(BoardJson(board));
+    if (table.FindBoardById(board.boardId) != b) continue;
+    boards.push_back(BoardJson(table, board));
   }
   return {{"format", kSelectionFormat},
           {"version", kSelectionVersion},
@@ -164,14 +164,14 @@ SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bo
   }
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     BoardRecord& record = table.board(b);
-    if (table.FindBoardById(NameView(record.boardId)) != b) continue;
+    if (table.FindBoardById(record.boardId) != b) continue;
     const bool named = namedBoards.contains(b);
     if (!named) {
       ++counts.boardsNew;
       if (uncheckNewBoards) record.state = Unchecked;
     }
-    for (std::int32_t m = 0; m < record.menuCount; ++m) {
-      for (std::int32_t i = 0; i < record.menus[m].itemCount; ++i) {
+    for (std::int32_t m = 0; m < static_cast<std::int32_t>(record.menus.size()); ++m) {
+      for (std::int32_t i = 0; i < static_cast<std::int32_t>(record.menus[m].items.size()); ++i) {
         if (!namedItems.contains({b, m, i})) ++counts.itemsNew;
       }
     }

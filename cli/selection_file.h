@@ -10,9 +10,11 @@
 // JSON, one entry per board id:
 //   {"format": "trimdeck-selection", "version": 1, "file": "<the board file it came from>",
 //    "boards": [{"id": ..., "name": ..., "checked": true|false,
-//                "menus": [{"name": ..., "items": [{"name": ..., "checked": true|false}]}]}]}
+//                "menus": [{"name": ..., "title": ...,
+//                           "items": [{"name": ..., "label": ..., "checked": true|false}]}]}]}
 // Names are UTF-8 where the file's bytes are valid UTF-8 and otherwise one character per byte, as
-// in `show --json`; "name" of a board is for people reading the file and is not used to match.
+// in `show --json`; "name" of a board, "title" of a menu and "label" of an item are for people
+// reading the file, are not used to match, and may be missing (files written before they were).
 namespace trimdeck {
 class BoardTable;
 }

@@ -12,24 +12,28 @@ namespace trimdeck::cli {
 
 namespace {
 
-std::string Bytes(const NameField& name) {
-  return ToBytes(NameView(name));
-}
 const char* Box(CheckState state) {
   return state == Checked ? "[x]" : "[ ]";
+}
+
+// "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
+void PrintNamed(std::u16string_view name, std::u16string_view label) {
+  std::cout << ToBytes(name);
+  if (!label.empty()) std::cout << "  " << ToBytes(label);
+  std::cout << '\n';
 }
 
 void PrintText(const BoardTable& table) {
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
-    std::cout << Box(board.state) << ' ' << Bytes(board.boardId) << "  " << Bytes(board.displayName)
-              << '\n';
-    for (std::int32_t m = 0; m < board.menuCount; ++m) {
-      const MenuRecord& menu = board.menus[m];
-      std::cout << "      menu " << Bytes(menu.name) << '\n';
-      for (std::int32_t i = 0; i < menu.itemCount; ++i) {
-        std::cout << "        " << Box(menu.items[i].state) << ' ' << Bytes(menu.items[i].name)
-                  << '\n';
+    std::cout << Box(board.state) << ' ';
+    PrintNamed(board.boardId, board.displayName);
+    for (const MenuRecord& menu : board.menus) {
+      std::cout << "      menu ";
+      PrintNamed(menu.name, table.MenuTitle(menu.name).value_or(u""));
+      for (const MenuItemRecord& item : menu.items) {
+        std::cout << "        " << Box(item.state) << ' ';
+        PrintNamed(item.name, item.label);
       }
     }
   }
@@ -38,13 +42,18 @@ void PrintText(const BoardTable& table) {
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
   for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
-    boards.push_back(BoardJson(loaded.table.board(b)));
+    boards.push_back(BoardJson(loaded.table, loaded.table.board(b)));
   }
   nlohmann::ordered_json messages = nlohmann::ordered_json::array();
   for (const std::string& text : loaded.messages.texts) messages.push_back(Utf8OrLatin1(text));
+  nlohmann::ordered_json reports = nlohmann::ordered_json::array();
+  for (const ConsoleMessageSink::Report& report : loaded.messages.reports) {
+    reports.push_back({{"line", report.line}, {"text", Utf8OrLatin1(report.text)}});
+  }
   const nlohmann::ordered_json document = {{"file", Utf8OrLatin1(file)},
                                            {"complete", complete},
                                            {"messages", std::move(messages)},
+                                           {"reports", std::move(reports)},
                                            {"boards", std::move(boards)}};
   std::cout << document.dump(2) << '\n';
 }

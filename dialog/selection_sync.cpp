@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalogue/board_table.h"
+#include "catalogue/bulk_checks.h"
 #include "platform/list_rows.h"
 
 namespace trimdeck {
@@ -22,9 +23,7 @@ void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& m
   const auto board = table.FindBoardByDisplayName(boardText);
   if (!board) return;
   const BoardRecord& record = table.board(*board);
-  for (std::int32_t m = 0; m < record.menuCount; ++m) {
-    menus.AddRow(std::u16string(NameView(record.menus[m].name)), false);
-  }
+  for (const MenuRecord& menu : record.menus) menus.AddRow(menu.name, false);
 }
 
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
@@ -38,9 +37,9 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
   const auto menu = table.FindMenu(*board, menuText);
   if (!menu) return;
   const MenuRecord& record = table.board(*board).menus[*menu];
-  for (std::int32_t k = 0; k < record.itemCount; ++k) {
+  for (int k = 0; k < static_cast<int>(record.items.size()); ++k) {
     const MenuItemRecord& item = record.items[k];
-    items.AddRow(std::u16string(NameView(item.name)), false);
+    items.AddRow(item.name, false);
     items.SetCheck(k, item.state != CheckState::Unchecked ? 1 : 0);
     if (k == 1) {
       // Setting the height that the list has makes it raise the height to what a row with a check
@@ -58,14 +57,7 @@ void StoreBoardChecks(BoardTable& table, const CheckListRows& boards) {
     BoardRecord& record = table.board(i);
     if (boards.Check(i) == 1) {
       record.state = CheckState::Checked;
-      if (boards.SelectedRow() == i) {
-        for (std::int32_t m = 0; m < record.menuCount; ++m) {
-          MenuRecord& menu = record.menus[m];
-          for (std::int32_t k = 0; k < menu.itemCount; ++k) {
-            menu.items[k].state = CheckState::Checked;
-          }
-        }
-      }
+      if (boards.SelectedRow() == i) CheckBoardWithItems(record);
     } else {
       record.state = CheckState::Unchecked;
     }
@@ -81,7 +73,7 @@ void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& 
   const auto menu = table.FindMenu(*board, menuText);
   if (!menu) return;
   MenuRecord& record = table.board(*board).menus[*menu];
-  for (int k = 0; k < items.RowCount() && k < record.itemCount; ++k) {
+  for (int k = 0; k < items.RowCount() && k < static_cast<int>(record.items.size()); ++k) {
     record.items[k].state = items.Check(k) == 1 ? CheckState::Checked : CheckState::Unchecked;
   }
 }

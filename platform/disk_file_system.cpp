@@ -199,6 +199,36 @@ bool DiskFileSystem::Exists(const std::filesystem::path& path) {
   return ::lstat(path.c_str(), &status) == 0;
 }
 
+namespace {
+
+enum class KernelCopy { Done, Failed, NotHere };
+
+// Copies the whole of `from` to `to` inside the kernel, without passing the bytes through this
+// process; NotHere, with nothing copied, where the system or the file system cannot.
+KernelCopy CopyInKernel(int from, int to) {
+#ifdef __linux__
+  bool copiedAny = false;
+  while (true) {
+    const ssize_t count = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
+    if (count == 0) return KernelCopy::Done;
+    if (count > 0) {
+      copiedAny = true;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    const bool unsupported = errno == ENOSYS || errno == EXDEV || errno == EINVAL ||
+                             errno == EOPNOTSUPP || errno == EBADF;
+    return unsupported && !copiedAny ? KernelCopy::NotHere : KernelCopy::Failed;
+  }
+#else
+  (void)from;
+  (void)to;
+  return KernelCopy::NotHere;
+#endif
+}
+
+}  // namespace
+
 bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
   Descriptor source(OpenRegularForReading(from));
@@ -211,6 +241,14 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   // good one.
   StagedFile staged(to, status.st_mode & 0777, m_staging == CopyStaging::Nameless);
   if (!staged.valid()) return false;
+  switch (CopyInKernel(source.get(), staged.fd())) {
+    case KernelCopy::Done:
+      return staged.Publish();
+    case KernelCopy::Failed:
+      return false;
+    case KernelCopy::NotHere:
+      break;
+  }
   std::string buffer(kWriteBufferBytes, '\0');
   while (true) {
     const ssize_t count = ::read(source.get(), buffer.data(), buffer.size());

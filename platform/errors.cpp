@@ -16,4 +16,9 @@ std::string DescribeFileError(const std::string& what, const std::filesystem::pa
   return what + " " + path.string() + ": " + std::strerror(errorNumber);
 }
 
+std::size_t LineOf(const std::exception& error) noexcept {
+  const auto* invalid = dynamic_cast<const InvalidArgumentError*>(&error);
+  return invalid ? invalid->line() : 0;
+}
+
 }  // namespace trimdeck

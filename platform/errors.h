@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -30,11 +32,20 @@ class NotTextError : public FileError {
   explicit NotTextError(const std::filesystem::path& path);
 };
 
-// An operation was given an argument it cannot work with.
+// An operation was given an argument it cannot work with; where that argument came from a line of
+// a file being read, the error names the line (counted from 1).
 class InvalidArgumentError : public PlatformError {
  public:
-  using PlatformError::PlatformError;
+  explicit InvalidArgumentError(const std::string& what, std::size_t line = 0)
+      : PlatformError(what), line_(line) {}
+  [[nodiscard]] std::size_t line() const noexcept { return line_; }
+
+ private:
+  std::size_t line_;
 };
+
+// The line of the file that `error` is about, or 0 when it names none.
+[[nodiscard]] std::size_t LineOf(const std::exception& error) noexcept;
 
 // "<what> <path>: <reason of errno>", the wording of every file error.
 [[nodiscard]] std::string DescribeFileError(const std::string& what,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -21,11 +22,22 @@ class MessageSink {
   virtual ~MessageSink() = default;
   virtual void Show(std::u16string_view text, MessageKind kind) = 0;
   void Show(std::u16string_view text) { Show(text, MessageKind::Warning); }
+  // A report about one line (counted from 1) of the file being read; 0 names no line. A sink
+  // that can say where (the command line, as compilers do) overrides it; the window's boxes show
+  // the text alone.
+  virtual void ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) {
+    (void)line;
+    Show(text, kind);
+  }
+  void ShowAt(std::size_t line, std::u16string_view text) {
+    ShowAt(line, text, MessageKind::Warning);
+  }
 };
 
 struct Message {
   std::u16string text;
   MessageKind kind;
+  std::size_t line = 0;  // the line of the file it is about, or 0
   bool operator==(const Message&) const = default;
 };
 
@@ -33,8 +45,12 @@ struct Message {
 class RecordingMessageSink : public MessageSink {
  public:
   using MessageSink::Show;
+  using MessageSink::ShowAt;
   void Show(std::u16string_view text, MessageKind kind) override {
     messages.push_back({std::u16string(text), kind});
+  }
+  void ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) override {
+    messages.push_back({std::u16string(text), kind, line});
   }
   std::vector<Message> messages;
 };

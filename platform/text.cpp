@@ -13,9 +13,13 @@ std::u16string FromBytes(std::string_view bytes) {
 void AppendBytes(std::u16string_view text, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + text.size());
+  // Through plain pointers: a store through out[] might change the string itself, as far as the
+  // compiler knows, which keeps the loop from being vectorised.
+  const char16_t* from = text.data();
+  char* to = out.data() + start;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    out[start + i] = c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
+    const char16_t c = from[i];
+    to[i] = c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
   }
 }
 

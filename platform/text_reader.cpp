@@ -40,13 +40,14 @@ bool TextReader::ReadString(std::u16string& line) {
       const std::size_t stop =
           lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
       const std::size_t start = line.size();
-      line.resize(start + (stop - position_));
-      bool special = false;
-      for (std::size_t i = position_; i < stop; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        special |= (b == '\r') | (b == 0x1A) | (b == 0);
-        line[start + (i - position_)] = static_cast<char16_t>(b);
-      }
+      const std::size_t count = stop - position_;
+      line.resize(start + count);
+      const char* stretch = data + position_;
+      const bool special = std::memchr(stretch, '\r', count) ||
+                           std::memchr(stretch, kEndMark, count) || std::memchr(stretch, 0, count);
+      const auto* from = reinterpret_cast<const unsigned char*>(stretch);
+      char16_t* to = line.data() + start;
+      for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char16_t>(from[i]);
       if (!special) {
         any = any || stop > position_;
         position_ = stop;

@@ -10,6 +10,7 @@
 #include "platform/message_sink.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
+#include "rewrite/changed_boards.h"
 #include "rewrite/previous_comments.h"
 #include "rewrite/rewrite_line.h"
 
@@ -46,10 +47,13 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
   std::u16string line;
   std::string out;
   LineShape shape;
+  ChangedBoards changed(table);
   while (reader.ReadString(line)) {
     out.clear();
     std::u16string_view text = line;
-    switch (DecideLine(line, table, &previous, shape)) {
+    const LineAction action =
+        changed.KeepsLine(line) ? LineAction::Keep : DecideLine(line, table, &previous, shape);
+    switch (action) {
       case LineAction::Comment:
         out.push_back('#');
         break;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -44,9 +45,9 @@ TEST_F(LoaderTest, RowsFollowTheRecords) {
       "uno.build.mcu=atmega328p\n");
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"Arduino Uno", true}, {u"Arduino Nano", false}}));
   const BoardRecord& uno = loaded.Board(u"uno");
-  ASSERT_EQ(uno.menuCount, 1);
-  EXPECT_EQ(NameView(uno.menus[0].name), u"cpu");
-  ASSERT_EQ(uno.menus[0].itemCount, 2);
+  ASSERT_EQ(uno.menus.size(), 1u);
+  EXPECT_EQ(uno.menus[0].name, u"cpu");
+  ASSERT_EQ(uno.menus[0].items.size(), 2u);
   EXPECT_EQ(loaded.table.GetItemState(u"uno", u"cpu", u"atmega328"), Checked);
   EXPECT_EQ(loaded.table.GetItemState(u"uno", u"cpu", u"atmega168"), Unchecked);
   EXPECT_EQ(loaded.table.GetBoardState(u"nano"), Unchecked);
@@ -66,8 +67,8 @@ class LoaderNameLineTest : public LoaderTest, public testing::WithParamInterface
 TEST_P(LoaderNameLineTest, GivesOneBoard) {
   LoadText(GetParam().line + "\n");
   ASSERT_EQ(loaded.table.boardCount(), 1);
-  EXPECT_EQ(NameView(loaded.table.board(0).boardId), GetParam().boardId);
-  EXPECT_EQ(NameView(loaded.table.board(0).displayName), GetParam().displayName);
+  EXPECT_EQ(loaded.table.board(0).boardId, GetParam().boardId);
+  EXPECT_EQ(loaded.table.board(0).displayName, GetParam().displayName);
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{GetParam().displayName, GetParam().checked}}));
 }
 
@@ -91,37 +92,80 @@ TEST_F(LoaderTest, LinesOfOtherShapesCreateNoBoard) {
   EXPECT_TRUE(loaded.messages.messages.empty());
 }
 
-TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTime) {
-  LoadText("# uno.name=X\nuno.menu.cpu.a=A\nuno.menu.cpu.b=B\n");
-  EXPECT_EQ(loaded.CountMessages(kMenuItemWithoutBoard), 2u);
+TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTimeWithItsLine) {
+  LoadText("# uno.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n");
+  const Message report{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 2};
+  EXPECT_EQ(loaded.messages.messages, (std::vector<Message>{report, {report.text, report.kind, 4}}));
   EXPECT_EQ(loaded.filePath, path) << "reports do not stop the load";
+}
+
+// What the IDE shows: a menu's title from the first active menu.MENU line, an item's label from
+// its first line of exactly four key parts, commented or not; both as the file has them after the
+// "=" that ends the key.
+TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
+  LoadText(
+      "#menu.cpu=Commented title\n"
+      "menu.cpu=Processor\n"
+      "menu.cpu=Later title\n"
+      "#menu.mem=Memory\n"
+      "b.name=Board\n"
+      "b.menu.cpu.fast.build.f=16\n"
+      "#b.menu.cpu.fast=Fast (commented)\n"
+      "b.menu.cpu.fast=Fast\n"
+      "b.menu.cpu.eq=A=B \"q\" 'r'\n"
+      "b.menu.cpu.\"w=1\"=W\n"
+      "b.menu.cpu.empty=\n"
+      "b.menu.cpu.bare.build.f=8\n"
+      "b.menu.mem.big=Big\n"
+      "menu.flash=Flash Size\n");
+  const BoardTable& table = loaded.table;
+  EXPECT_EQ(table.MenuTitle(u"cpu"), u"Processor");
+  EXPECT_EQ(table.MenuTitle(u"mem"), std::nullopt) << "a commented title line gives none";
+  EXPECT_EQ(table.MenuTitle(u"flash"), u"Flash Size") << "a title line after the board's lines";
+
+  const MenuRecord& cpu = loaded.Board(u"b").menus[0];
+  const struct {
+    const char16_t* item;
+    const char16_t* label;
+    bool hasLabel;
+  } kItems[] = {
+      {u"fast", u"Fast (commented)", true},
+      {u"eq", u"A=B \"q\" 'r'", true},
+      {u"w=1", u"W", true},
+      {u"empty", u"", true},
+      {u"bare", u"", false},
+  };
+  ASSERT_EQ(cpu.items.size(), std::size(kItems));
+  for (std::size_t i = 0; i < std::size(kItems); ++i) {
+    SCOPED_TRACE(testing::Message() << "item " << i);
+    EXPECT_EQ(cpu.items[i].name, kItems[i].item);
+    EXPECT_EQ(cpu.items[i].label, kItems[i].label);
+    EXPECT_EQ(cpu.items[i].hasLabel, kItems[i].hasLabel);
+  }
+  EXPECT_EQ(loaded.Board(u"b").menus[1].items[0].label, u"Big");
 }
 
 TEST_F(LoaderTest, DuplicateIdGivesTwoRowsAndTheFirstGetsTheItems) {
   LoadText("uno.name=One\n#uno.name=Two\nuno.menu.cpu.a=A\n");
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"One", true}, {u"Two", false}}));
-  EXPECT_EQ(loaded.table.board(0).menuCount, 1);
-  EXPECT_EQ(loaded.table.board(1).menuCount, 0);
+  EXPECT_EQ(loaded.table.board(0).menus.size(), 1u);
+  EXPECT_TRUE(loaded.table.board(1).menus.empty());
 }
 
-TEST_F(LoaderTest, BoardCapacity) {
+// No capacity: every name line is a board, whatever the number of boards and the length of names.
+TEST_F(LoaderTest, EveryNameLineBecomesABoard) {
+  const std::string longName(5000, 'x');
   std::string text;
-  for (int i = 0; i <= kMaxBoards; ++i) text += "b" + std::to_string(i) + ".name=B\n";
-  text += "b128.menu.cpu.a=A\n";
+  for (int i = 0; i < 1000; ++i) text += "b" + std::to_string(i) + ".name=B\n";
+  text += longName + ".name=" + longName + "\n" + longName + ".menu." + longName + ".a=A\n";
+  for (int i = 0; i < 500; ++i) text += "b999.menu.cpu.i" + std::to_string(i) + "=I\n";
   LoadText(text);
-  EXPECT_EQ(loaded.table.boardCount(), kMaxBoards);
-  EXPECT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(kMaxBoards));
-  EXPECT_EQ(loaded.MessageTexts(),
-            (std::vector<std::u16string>{std::u16string(kTooManyBoards),
-                                         std::u16string(kMenuItemWithoutBoard)}));
-  EXPECT_EQ(loaded.table.GetBoardState(u"b127"), Checked);
-}
-
-TEST_F(LoaderTest, LongNamesRefuseTheBoard) {
-  const std::string longName(kNameChars, 'x');
-  LoadText("a.name=" + longName + "\n" + longName + ".name=X\nok.name=OK\n");
-  EXPECT_EQ(loaded.CountMessages(kBoardNameTooLong), 2u);
-  EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"OK", true}}));
+  EXPECT_TRUE(loaded.messages.messages.empty());
+  ASSERT_EQ(loaded.table.boardCount(), 1001);
+  EXPECT_EQ(loaded.boardRows.rows.size(), 1001u);
+  EXPECT_EQ(loaded.boardRows.rows.back().text, FromBytes(longName));
+  EXPECT_EQ(loaded.table.GetItemState(FromBytes(longName), FromBytes(longName), u"a"), Checked);
+  EXPECT_EQ(loaded.Board(u"b999").menus[0].items.size(), 500u);
 }
 
 TEST_F(LoaderTest, EndMarkEndsTheReading) {
@@ -152,7 +196,12 @@ TEST_F(LoaderTest, NameLineWithoutValueStopsTheLoad) {
   test::WriteFile(path, "a.name=A\n\"b=c\".name\nd.name=D\n");
   // The earlier file's path must not survive into a Save.
   loaded.filePath = "earlier/boards.txt";
-  EXPECT_THROW(loaded.Load(path), InvalidArgumentError);
+  try {
+    loaded.Load(path);
+    ADD_FAILURE() << "the load went on";
+  } catch (const InvalidArgumentError& error) {
+    EXPECT_EQ(error.line(), 2u);
+  }
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"A", true}}));
   EXPECT_TRUE(loaded.filePath.empty());
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/bulk_checks.h"
 #include "platform/errors.h"
 #include "tests/test_support.h"
 
@@ -312,10 +313,7 @@ TEST_F(SaverTest, UncheckThenRecheckGivesTheOriginalBack) {
   next.Load(file);
   BoardRecord& b1 = next.Board(u"b1");
   EXPECT_EQ(b1.state, Unchecked);
-  b1.state = Checked;
-  for (std::int32_t m = 0; m < b1.menuCount; ++m) {
-    for (std::int32_t i = 0; i < b1.menus[m].itemCount; ++i) b1.menus[m].items[i].state = Checked;
-  }
+  CheckBoardWithItems(b1);
   ASSERT_TRUE(SaveBoardFile(next.filePath, next.fileStamp, next.table, next.messages, next.files));
   EXPECT_EQ(ReadFile(file), kBoards);
 }

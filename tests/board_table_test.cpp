@@ -11,7 +11,7 @@ namespace {
 class BoardTableTest : public testing::Test {
  protected:
   void Append(std::u16string_view id, CheckState state = Checked) {
-    ASSERT_TRUE(table.AppendBoard(u"Board " + std::u16string(id), id, state));
+    table.AppendBoard(u"Board " + std::u16string(id), id, state);
   }
   void Add(std::u16string_view id, std::u16string_view menu, std::u16string_view item,
            CheckState state = Checked) {
@@ -44,7 +44,7 @@ TEST_F(BoardTableTest, ItemBeforeItsBoardIsLostForGood) {
   Add(u"uno", u"cpu", u"b");
   Append(u"uno");
   EXPECT_EQ(Texts().size(), 2u);
-  EXPECT_EQ(table.board(0).menuCount, 0);
+  EXPECT_EQ(table.board(0).menus.size(), 0u);
   EXPECT_EQ(table.GetItemState(u"uno", u"cpu", u"a"), NotFound);
 }
 
@@ -53,7 +53,7 @@ TEST_F(BoardTableTest, FirstStateOfAnItemStands) {
   Add(u"uno", u"cpu", u"a", Checked);
   Add(u"uno", u"cpu", u"a", Unchecked);
   EXPECT_EQ(table.GetItemState(u"uno", u"cpu", u"a"), Checked);
-  EXPECT_EQ(table.board(0).menus[0].itemCount, 1);
+  EXPECT_EQ(table.board(0).menus[0].items.size(), 1u);
   EXPECT_TRUE(messages.messages.empty());
 }
 
@@ -62,8 +62,8 @@ TEST_F(BoardTableTest, FirstOfTwoRecordsWithOneIdGetsEverything) {
   Append(u"uno", Unchecked);
   Add(u"uno", u"cpu", u"a", Unchecked);
   EXPECT_EQ(table.GetBoardState(u"uno"), Checked);
-  EXPECT_EQ(table.board(0).menuCount, 1);
-  EXPECT_EQ(table.board(1).menuCount, 0);
+  EXPECT_EQ(table.board(0).menus.size(), 1u);
+  EXPECT_EQ(table.board(1).menus.size(), 0u);
   EXPECT_EQ(table.GetItemState(u"uno", u"cpu", u"a"), Unchecked);
 }
 
@@ -79,59 +79,79 @@ TEST_F(BoardTableTest, NamesCompareOrdinally) {
   EXPECT_EQ(table.FindBoardByDisplayName(u"Board uno"), 0);
 }
 
-TEST_F(BoardTableTest, MenuCapacity) {
+// The table has no capacities: a package of thousands of boards, a menu of thousands of items and
+// names of any length are held whole, and every lookup still finds the first entry of its name.
+TEST_F(BoardTableTest, HoldsAnyNumberOfEntriesAndNamesOfAnyLength) {
+  constexpr int kBoards = 3000, kMenus = 300, kItems = 2000;
+  for (int b = 0; b < kBoards; ++b) Append(Numbered(b));
+  for (int m = 0; m < kMenus; ++m) Add(Numbered(7), Numbered(m), u"x");
+  for (int i = 0; i < kItems; ++i) Add(Numbered(kBoards - 1), u"cpu", Numbered(i), Unchecked);
+  const std::u16string longName(10'000, u'n');
+  Append(longName);
+  Add(longName, longName, longName);
+  EXPECT_TRUE(messages.messages.empty());
+
+  ASSERT_EQ(table.boardCount(), kBoards + 1);
+  EXPECT_EQ(table.board(7).menus.size(), static_cast<std::size_t>(kMenus));
+  EXPECT_EQ(table.board(kBoards - 1).menus[0].items.size(), static_cast<std::size_t>(kItems));
+  for (int b = 0; b < kBoards; ++b) ASSERT_EQ(table.FindBoardById(Numbered(b)), b);
+  for (int m = 0; m < kMenus; ++m) ASSERT_EQ(table.FindMenu(7, Numbered(m)), m);
+  for (int i = 0; i < kItems; ++i) ASSERT_EQ(table.FindMenuItem(kBoards - 1, 0, Numbered(i)), i);
+  EXPECT_EQ(table.FindBoardByDisplayName(u"Board " + Numbered(kBoards - 1)), kBoards - 1);
+  EXPECT_EQ(table.board(kBoards).boardId, longName);
+  EXPECT_EQ(table.GetItemState(longName, longName, longName), Checked);
+  EXPECT_EQ(table.GetItemState(longName.substr(1), longName, longName), NotFound);
+  EXPECT_EQ(table.GetItemState(Numbered(kBoards - 1), u"cpu", Numbered(kItems - 1)), Unchecked);
+  EXPECT_FALSE(table.FindMenuItem(7, 0, Numbered(1))) << "an item of another menu";
+}
+
+// Lookups by name go through an index, but the rule stays the first entry in insertion order.
+TEST_F(BoardTableTest, FirstRecordWithADisplayNameWins) {
+  ASSERT_EQ(table.AppendBoard(u"Same", u"a", Checked), 0);
+  ASSERT_EQ(table.AppendBoard(u"Same", u"b", Unchecked), 1);
+  ASSERT_EQ(table.AppendBoard(u"Other", u"a", Unchecked), 2);
+  EXPECT_EQ(table.FindBoardByDisplayName(u"Same"), 0);
+  EXPECT_EQ(table.FindBoardById(u"a"), 0);
+  EXPECT_EQ(table.FindBoardById(u"b"), 1);
+}
+
+TEST_F(BoardTableTest, AddMenuItemAnswersWhereTheItemStands) {
+  Append(u"a");
   Append(u"b");
-  for (int i = 0; i < kMaxMenus; ++i) Add(u"b", Numbered(i), u"x");
-  EXPECT_TRUE(messages.messages.empty()) << "the 128th menu is accepted";
-  Add(u"b", Numbered(0), u"y");  // a menu the full board already has takes a new item
-  EXPECT_TRUE(messages.messages.empty());
-  Add(u"b", u"one too many", u"x");
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{std::u16string(kTooManyMenus)});
-  EXPECT_EQ(table.board(0).menuCount, kMaxMenus);
-  EXPECT_EQ(table.GetItemState(u"b", u"one too many", u"x"), NotFound);
+  Add(u"b", u"cpu", u"x");
+  EXPECT_EQ(table.AddMenuItem(u"b", u"cpu", u"y", Checked, messages), (ItemAddress{1, 0, 1}));
+  EXPECT_EQ(table.AddMenuItem(u"b", u"cpu", u"x", Unchecked, messages), (ItemAddress{1, 0, 0}))
+      << "an item already there is found, not added";
+  EXPECT_EQ(table.AddMenuItem(u"b", u"mem", u"x", Checked, messages), (ItemAddress{1, 1, 0}));
+  EXPECT_EQ(table.AddMenuItem(u"c", u"cpu", u"x", Checked, messages, 42), std::nullopt);
+  EXPECT_EQ(messages.messages,
+            (std::vector<Message>{{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 42}}))
+      << "the report names the line it is about";
 }
 
-TEST_F(BoardTableTest, ItemCapacity) {
-  Append(u"b");
-  for (int i = 0; i < kMaxItems; ++i) Add(u"b", u"cpu", Numbered(i));
-  EXPECT_TRUE(messages.messages.empty()) << "the 128th item is accepted";
-  Add(u"b", u"cpu", Numbered(5), Unchecked);  // already there: found, no message
-  EXPECT_TRUE(messages.messages.empty());
-  Add(u"b", u"cpu", u"one too many");
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{std::u16string(kTooManyItems)});
-  EXPECT_EQ(table.board(0).menus[0].itemCount, kMaxItems);
+TEST_F(BoardTableTest, FirstTitleOfAMenuStands) {
+  EXPECT_EQ(table.MenuTitle(u"cpu"), std::nullopt);
+  table.RecordMenuTitle(u"cpu", u"Processor");
+  table.RecordMenuTitle(u"cpu", u"CPU");
+  table.RecordMenuTitle(u"flash", u"");
+  EXPECT_EQ(table.MenuTitle(u"cpu"), u"Processor");
+  EXPECT_EQ(table.MenuTitle(u"flash"), u"") << "an empty title is a title";
+  EXPECT_EQ(table.MenuTitle(u"CPU"), std::nullopt);
 }
 
-TEST_F(BoardTableTest, NameOf127CharactersIsStoredWhole) {
-  const std::u16string longest(kMaxNameLength, u'x');
-  ASSERT_TRUE(table.AppendBoard(longest, longest, Checked));
-  Add(longest, longest, longest);
-  EXPECT_EQ(NameView(table.board(0).displayName), longest);
-  EXPECT_EQ(table.GetItemState(longest, longest, longest), Checked);
-  EXPECT_TRUE(messages.messages.empty());
-}
-
-TEST_F(BoardTableTest, NameOf128CharactersIsRefusedNotShortened) {
-  const std::u16string tooLong(kNameChars, u'x');
-  const std::u16string shortened(kMaxNameLength, u'x');
-  EXPECT_FALSE(table.AppendBoard(tooLong, u"b", Checked));
-  EXPECT_FALSE(table.AppendBoard(u"B", tooLong, Checked));
-  EXPECT_EQ(table.boardCount(), 0);
-  ASSERT_TRUE(table.AppendBoard(u"B", shortened, Checked));
-  EXPECT_EQ(table.GetBoardState(tooLong), NotFound) << "a long key must not find a shorter id";
-  Add(shortened, u"cpu", tooLong);
-  Add(shortened, tooLong, u"a");
-  EXPECT_EQ(Texts(), std::vector<std::u16string>(2, std::u16string(kMenuItemNameTooLong)));
-  EXPECT_EQ(table.board(0).menuCount, 0);
-}
-
-TEST_F(BoardTableTest, ClearEmptiesTheTableAndRecordsAreOverwritten) {
+TEST_F(BoardTableTest, ClearEmptiesTheTableAndItsIndexes) {
   Append(u"a");
   Add(u"a", u"cpu", u"x");
+  table.RecordMenuTitle(u"cpu", u"Processor");
   table.Clear();
+  EXPECT_EQ(table.boardCount(), 0);
   EXPECT_EQ(table.GetBoardState(u"a"), NotFound);
+  EXPECT_FALSE(table.FindBoardByDisplayName(u"Board a"));
+  EXPECT_EQ(table.MenuTitle(u"cpu"), std::nullopt);
   Append(u"b");
-  EXPECT_EQ(table.board(0).menuCount, 0) << "a new record starts without menus";
+  EXPECT_TRUE(table.board(0).menus.empty()) << "a new record starts without menus";
+  Add(u"b", u"cpu", u"y");
+  EXPECT_EQ(table.GetItemState(u"b", u"cpu", u"x"), NotFound) << "no item of the earlier load";
 }
 
 }  // namespace

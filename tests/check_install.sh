@@ -21,4 +21,5 @@ for size in 16 24 32 48 64 128 256; do
     fail "no ${size}x${size} icon"
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/trimdeck.svg" ] || fail "no scalable icon"
-echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons and the SVG"
+grep -q '^MIT License' "$prefix/share/doc/trimdeck/LICENSE" || fail "no licence"
+echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons, the SVG and the licence"

@@ -9,16 +9,35 @@
 namespace trimdeck::test {
 namespace {
 
-[[noreturn]] void ExecCli(const std::vector<std::string>& args, int out, int err) {
+[[noreturn]] void ExecCli(const char* program, const std::vector<std::string>& args, int out,
+                          int err) {
   const int in = ::open("/dev/null", O_RDONLY);
   ::dup2(out, 1);
   ::dup2(err, 2);
   ::dup2(in, 0);
-  std::vector<char*> argv{const_cast<char*>(TRIMDECK_CLI)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  ::execv(TRIMDECK_CLI, argv.data());
+  ::execv(program, argv.data());
   ::_exit(127);
+}
+
+// A copy of the tool that the user nobody can start: the build may stand in a folder that only
+// its owner can enter (root's home is mode 0700), and nobody could not even reach the tool there.
+const std::string& ToolForNobody() {
+  static TempDir folder;
+  static const std::string copy = [] {
+    namespace fs = std::filesystem;
+    const fs::path path = folder / "trimdeck-cli";
+    fs::copy_file(TRIMDECK_CLI, path);
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    return path.string();
+  }();
+  return copy;
 }
 
 }  // namespace
@@ -27,15 +46,15 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
               bool asNobody) {
   const auto outPath = dir / "stdout";
   const auto errPath = dir / "stderr";
+  const bool dropToNobody = asNobody && ::geteuid() == 0;
+  const std::string program = dropToNobody ? ToolForNobody() : std::string(TRIMDECK_CLI);
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     constexpr uid_t kNobody = 65534;
-    if (asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(126);
-    }
-    ExecCli(args, out, err);
+    if (dropToNobody && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+    ExecCli(program.c_str(), args, out, err);
   }
   int wait = 0;
   ::waitpid(pid, &wait, 0);
@@ -46,7 +65,7 @@ pid_t StartCli(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
-    ExecCli(args, null, null);
+    ExecCli(TRIMDECK_CLI, args, null, null);
   }
   return pid;
 }

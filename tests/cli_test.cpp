@@ -54,8 +54,8 @@ TEST_F(CliTest, ShowPrintsBoardsMenusAndItems) {
   EXPECT_EQ(run.out,
             "[x] b1  Board One\n"
             "      menu cpu\n"
-            "        [x] fast\n"
-            "        [x] slow\n"
+            "        [x] fast  Fast\n"
+            "        [x] slow  Slow\n"
             "[x] b2  Caf\xE9\n");
   EXPECT_EQ(run.err, "");
 }
@@ -79,22 +79,51 @@ TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
   EXPECT_EQ(json["boards"][1]["name"], "Caf\xC3\xA9") << "the byte E9 as U+00E9";
   EXPECT_EQ(json["boards"][0],
             nlohmann::json::parse(R"({"id": "b1", "name": "Board One", "checked": true, "menus":
-              [{"name": "cpu", "items": [{"name": "fast", "checked": true},
-                                         {"name": "slow", "checked": true}]}]})"));
+              [{"name": "cpu", "title": "", "items": [
+                {"name": "fast", "label": "Fast", "checked": true},
+                {"name": "slow", "label": "Slow", "checked": true}]}]})"));
 }
 
-TEST_F(CliTest, ShowJsonOfTheLargestFileListsEveryReport) {
-  const CliRun run =
-      Cli({"show", "--json", test::CorpusFile("earlephilhower__arduino-pico").string()});
+TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
+  const std::string pico = test::CorpusFile("earlephilhower__arduino-pico").string();
+  const CliRun run = Cli({"show", "--json", pico});
   ASSERT_EQ(run.status, 0);
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["complete"], true);
-  EXPECT_EQ(json["boards"].size(), 128u);
-  std::map<std::string, int> counts;
-  for (const auto& message : json["messages"]) ++counts[message.get<std::string>()];
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"Data error, menu item without board name", 5383},
-                                                {"Too many menu items", 28},
-                                                {"Too many board data", 23}}));
+  EXPECT_EQ(json["messages"], nlohmann::json::array());
+  EXPECT_EQ(json["reports"], nlohmann::json::array());
+  ASSERT_EQ(json["boards"].size(), 151u);
+  const auto& flash = json["boards"][0]["menus"][0];
+  EXPECT_EQ(flash["name"], "flash");
+  EXPECT_EQ(flash["title"], "Flash Size");
+  EXPECT_EQ(flash["items"][0],
+            nlohmann::json::parse(R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true})j"));
+
+  const CliRun text = Cli({"show", pico});
+  EXPECT_EQ(text.out.substr(0, text.out.find("FS: 64KB)\n") + 10),
+            "[x] rpipico  Raspberry Pi Pico\n"
+            "      menu flash  Flash Size\n"
+            "        [x] 2097152_0  2MB (no FS)\n"
+            "        [x] 2097152_65536  2MB (Sketch: 1984KB, FS: 64KB)\n");
+}
+
+// Reports about a line name it, as a compiler does: FILE:LINE: text.
+TEST_F(CliTest, ReportsSayWhere) {
+  WriteFile(file, "a.menu.cpu.x=X\nb.name=B\n\nc.menu.cpu.y=Y\n\"q=r\".name\n");
+  const std::string name = file.string();
+  const CliRun text = Cli({"show", name});
+  EXPECT_EQ(text.status, 1) << "the name line without a value stops the load";
+  EXPECT_EQ(text.err, name + ":1: Data error, menu item without board name\n" + name +
+                          ":4: Data error, menu item without board name\n" + name +
+                          ":5: Invalid argument: the name line of board \"q=r\" has no value "
+                          "outside quotes\n");
+  const CliRun json = Cli({"show", "--json", name});
+  const auto document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["reports"].size(), 3u);
+  EXPECT_EQ(document["reports"][1],
+            nlohmann::json::parse(R"({"line": 4, "text": "Data error, menu item without board name"})"));
+  EXPECT_EQ(document["messages"].size(), 3u) << "messages keep every text, as before";
+  EXPECT_EQ(Cli({"apply", name, "--uncheck", "b"}).err, text.err);
 }
 
 TEST_F(CliTest, ShowOfAFileThatCannotBeReadFails) {
@@ -165,6 +194,117 @@ INSTANTIATE_TEST_SUITE_P(
         UnknownName{"item", {"--uncheck-item", "b1", "cpu", "medium"}, "has no item \"medium\""},
         UnknownName{"display_name_is_not_an_id", {"--uncheck", "Board One"}, "\"Board One\""}),
     test::CaseName());
+
+// Bulk choices take their place among the other options; the --only options act together, where
+// the first of them stands.
+constexpr std::string_view kThree =
+    "a.name=A\n"
+    "a.menu.cpu.x=X\n"
+    "#a.menu.cpu.y=Y\n"
+    "b.name=B\n"
+    "b.menu.cpu.x=X\n"
+    "#c.name=C\n"
+    "#c.menu.cpu.x=X\n";
+
+struct BulkCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string states;  // of every board and item after the Save, as StatesOf writes them
+};
+
+class CliBulkTest : public CliTest, public testing::WithParamInterface<BulkCase> {
+ protected:
+  // "a:1(x1 y0) b:1(x1) c:0(x0)": each board's check and its items' checks.
+  std::string StatesOf() {
+    const auto json = nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
+    std::string states;
+    for (const auto& board : json["boards"]) {
+      states += (states.empty() ? "" : " ") + board["id"].get<std::string>() + ":" +
+                (board["checked"] ? "1" : "0") + "(";
+      for (const auto& item : board["menus"][0]["items"]) {
+        states += (states.back() == '(' ? "" : " ") + item["name"].get<std::string>() +
+                  (item["checked"] ? "1" : "0");
+      }
+      states += ")";
+    }
+    return states;
+  }
+};
+
+TEST_P(CliBulkTest, SetsTheStatesInTheOrderGiven) {
+  WriteFile(file, kThree);
+  std::vector<std::string> args = {"apply", file.string()};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  const CliRun run = Cli(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(StatesOf(), GetParam().states);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBulkTest,
+    testing::Values(
+        BulkCase{"nothing", {}, "a:1(x1 y0) b:1(x1) c:0(x0)"},
+        BulkCase{"only_one", {"--only", "c"}, "a:0(x0 y0) b:0(x0) c:1(x1)"},
+        BulkCase{"only_checks_all_items", {"--only", "a"}, "a:1(x1 y1) b:0(x0) c:0(x0)"},
+        BulkCase{"only_twice_keeps_both", {"--only", "a", "--only", "c"}, "a:1(x1 y1) b:0(x0) c:1(x1)"},
+        BulkCase{"only_then_uncheck_item",
+                 {"--only", "a", "--uncheck-item", "a", "cpu", "x"},
+                 "a:1(x0 y1) b:0(x0) c:0(x0)"},
+        BulkCase{"only_then_check", {"--only", "a", "--check", "c"}, "a:1(x1 y1) b:0(x0) c:1(x1)"},
+        BulkCase{"check_then_only", {"--check", "c", "--only", "a"}, "a:1(x1 y1) b:0(x0) c:0(x0)"},
+        BulkCase{"check_all", {"--check-all"}, "a:1(x1 y1) b:1(x1) c:1(x1)"},
+        BulkCase{"uncheck_all", {"--uncheck-all"}, "a:0(x0 y0) b:0(x0) c:0(x0)"},
+        BulkCase{"uncheck_all_then_check", {"--uncheck-all", "--check", "b"}, "a:0(x0 y0) b:1(x1) c:0(x0)"},
+        BulkCase{"check_then_uncheck_all", {"--check", "b", "--uncheck-all"}, "a:0(x0 y0) b:0(x0) c:0(x0)"},
+        BulkCase{"uncheck_all_then_check_all", {"--uncheck-all", "--check-all"}, "a:1(x1 y1) b:1(x1) c:1(x1)"}),
+    test::CaseName());
+
+TEST_F(CliTest, OnlyWithAnUnknownBoardWritesNothing) {
+  WriteFile(file, kThree);
+  const CliRun run = Cli({"apply", file.string(), "--only", "a", "--only", "zz"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no board with the id \"zz\""), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(file), kThree);
+  EXPECT_TRUE(OnlyTheFileIsThere());
+}
+
+// A checked board whose menu has every item unchecked would show that menu empty in the IDE.
+TEST_F(CliTest, AnEmptyMenuIsRefusedUnlessAllowed) {
+  const std::vector<std::string> emptyCpu = {"--uncheck-item", "b1", "cpu", "fast",
+                                             "--uncheck-item", "b1", "cpu", "slow"};
+  const std::string refusal =
+      "trimdeck-cli: board b1: every item of menu cpu is unchecked, so the IDE would show that "
+      "menu empty and the board may not build; check one, or give --allow-empty-menus\n";
+  std::vector<std::string> args = {"apply", file.string()};
+  args.insert(args.end(), emptyCpu.begin(), emptyCpu.end());
+
+  const CliRun refused = Cli(args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, refusal);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(ReadFile(file), kSmall);
+  EXPECT_TRUE(OnlyTheFileIsThere()) << "no backup either";
+
+  args.push_back("--dry-run");
+  const CliRun dry = Cli(args);
+  EXPECT_EQ(dry.status, 1);
+  EXPECT_EQ(dry.err, refusal);
+  EXPECT_NE(dry.out.find("+#b1.menu.cpu.slow=Slow\n"), std::string::npos) << dry.out;
+  EXPECT_TRUE(OnlyTheFileIsThere());
+
+  args.back() = "--allow-empty-menus";
+  const CliRun allowed = Cli(args);
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_EQ(allowed.out, "Saved\n");
+  EXPECT_NE(ReadFile(file).find("#b1.menu.cpu.fast=Fast\n#b1.menu.cpu.slow=Slow\n"),
+            std::string::npos);
+
+  // The file now holds the menu empty: a later Save does not make it so and is not refused.
+  const CliRun later = Cli({"apply", file.string(), "--uncheck", "b2"});
+  EXPECT_EQ(later.status, 0) << later.err;
+  // Nor is an unchecked board's menu, which the IDE does not show at all.
+  EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "b1"}).status, 0);
+}
 
 TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
   const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b2", "--uncheck-item",

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/board_file_loader.h"
+#include "catalogue/bulk_checks.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
 
@@ -13,35 +14,38 @@ namespace {
 using test::ReadFile;
 
 struct CorpusCase {
-  const char* name;     // the folder in the corpus
-  std::int32_t boards;  // stored, at most kMaxBoards
-  std::size_t withoutBoard;
-  std::size_t tooManyMenus;
-  std::size_t tooManyItems;
-  std::size_t tooManyBoards;
+  const char* name;  // the folder in the corpus
+  std::int32_t boards;
+  std::size_t items;     // distinct items of all boards
+  std::size_t labelled;  // of them, those with a line BOARD.menu.MENU.ITEM=label
+  // The menu with the most items (the first of them in table order).
+  const char16_t* biggestBoard;
+  const char16_t* biggestMenu;
+  std::size_t biggestItems;
 };
 
-// Counted with a separate script that applies the reading rules and the line steps.
+// Counted with a separate script that applies the reading rules and the line steps. Every name line
+// is a board and every item line of a known board an item: none of these files reports anything.
 const CorpusCase kCorpus[] = {
-    {"HelTecAutomation__CubeCell-Arduino", 10, 0, 0, 0, 0},
-    {"MCUdude__MightyCore", 7, 0, 0, 0, 0},
-    {"MCUdude__MiniCore", 5, 0, 0, 0, 0},
-    {"SpenceKonde__ATTinyCore__avr", 28, 0, 0, 0, 0},
-    {"SpenceKonde__DxCore", 16, 0, 0, 0, 0},
-    {"adafruit__Adafruit_nRF52_Arduino", 13, 0, 0, 0, 0},
-    {"adafruit__ArduinoCore-samd", 36, 0, 0, 0, 0},
-    {"arduino__ArduinoCore-avr", 27, 0, 0, 0, 0},
-    {"arduino__ArduinoCore-mbed", 13, 0, 0, 0, 0},
-    {"arduino__ArduinoCore-renesas", 7, 0, 0, 0, 0},
-    {"arduino__ArduinoCore-samd", 18, 0, 0, 0, 0},
-    {"earlephilhower__arduino-pico", 128, 5383, 0, 28, 23},
-    {"earlephilhower__arduino-pico@bbd6505", 128, 1250, 0, 28, 5},
-    {"esp8266__Arduino", 39, 0, 0, 0, 0},
-    {"esp8266__Arduino@210897e", 38, 0, 0, 0, 0},
-    {"rogerclarkmelbourne__Arduino_STM32__STM32F1", 13, 0, 0, 0, 0},
-    {"sandeepmistry__arduino-nRF5", 27, 0, 0, 0, 0},
-    {"stm32duino__Arduino_Core_STM32", 41, 0, 0, 315, 0},
-    {"stm32duino__Arduino_Core_STM32@987d3df", 16, 0, 0, 0, 0},
+    {"HelTecAutomation__CubeCell-Arduino", 10, 323, 323, u"CubeCell-Board", u"LORAWAN_REGION", 11},
+    {"MCUdude__MightyCore", 7, 339, 339, u"1284", u"clock", 19},
+    {"MCUdude__MiniCore", 5, 222, 222, u"328", u"clock", 19},
+    {"SpenceKonde__ATTinyCore__avr", 28, 1176, 1159, u"attinyx41", u"clock", 38},
+    {"SpenceKonde__DxCore", 16, 1246, 1221, u"avrdb", u"clock", 38},
+    {"adafruit__Adafruit_nRF52_Arduino", 13, 104, 104, u"feather52832", u"debug", 4},
+    {"adafruit__ArduinoCore-samd", 36, 444, 444, u"adafruit_feather_m0", u"opt", 5},
+    {"arduino__ArduinoCore-avr", 27, 19, 19, u"pro", u"cpu", 4},
+    {"arduino__ArduinoCore-mbed", 13, 26, 26, u"envie_m7", u"split", 3},
+    {"arduino__ArduinoCore-renesas", 7, 0, 0, nullptr, nullptr, 0},
+    {"arduino__ArduinoCore-samd", 18, 0, 0, nullptr, nullptr, 0},
+    {"earlephilhower__arduino-pico", 151, 11639, 11639, u"amken_bunny", u"flash", 132},
+    {"earlephilhower__arduino-pico@bbd6505", 133, 9706, 9706, u"amken_bunny", u"flash", 132},
+    {"esp8266__Arduino", 39, 3354, 3198, u"generic", u"lvl", 32},
+    {"esp8266__Arduino@210897e", 38, 3083, 2931, u"generic", u"lvl", 32},
+    {"rogerclarkmelbourne__Arduino_STM32__STM32F1", 13, 210, 208, u"mapleMini", u"opt", 9},
+    {"sandeepmistry__arduino-nRF5", 27, 99, 99, u"Generic_nRF52833", u"lfclk", 3},
+    {"stm32duino__Arduino_Core_STM32", 41, 2724, 2724, u"GenG0", u"pnum", 153},
+    {"stm32duino__Arduino_Core_STM32@987d3df", 16, 508, 508, u"Nucleo_64", u"pnum", 18},
 };
 
 class CorpusTest : public testing::TestWithParam<CorpusCase> {
@@ -68,24 +72,40 @@ class CorpusTest : public testing::TestWithParam<CorpusCase> {
   std::string original;
 };
 
-TEST_P(CorpusTest, LoadsWithTheReportsOfTheRules) {
+TEST_P(CorpusTest, LoadsEveryBoardAndItemWithoutAReport) {
   const CorpusCase& c = GetParam();
   test::Loaded loaded;
   loaded.Load(file);
   EXPECT_EQ(loaded.filePath, file);
-  EXPECT_EQ(loaded.table.boardCount(), c.boards);
-  EXPECT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(c.boards));
-  EXPECT_EQ(loaded.CountMessages(kMenuItemWithoutBoard), c.withoutBoard);
-  EXPECT_EQ(loaded.CountMessages(kTooManyMenus), c.tooManyMenus);
-  EXPECT_EQ(loaded.CountMessages(kTooManyItems), c.tooManyItems);
-  EXPECT_EQ(loaded.CountMessages(kTooManyBoards), c.tooManyBoards);
-  EXPECT_EQ(loaded.messages.messages.size(),
-            c.withoutBoard + c.tooManyMenus + c.tooManyItems + c.tooManyBoards);
+  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{});
+  ASSERT_EQ(loaded.table.boardCount(), c.boards);
+  ASSERT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(c.boards));
+  std::size_t items = 0, labelled = 0;
+  const MenuRecord* biggest = nullptr;
+  std::int32_t biggestBoard = -1;
   for (std::int32_t i = 0; i < loaded.table.boardCount(); ++i) {
     const BoardRecord& board = loaded.table.board(i);
-    EXPECT_EQ(loaded.boardRows.rows[i].text, NameView(board.displayName));
+    EXPECT_EQ(loaded.boardRows.rows[i].text, board.displayName);
     EXPECT_EQ(loaded.boardRows.rows[i].checked, board.state == Checked);
+    for (const MenuRecord& menu : board.menus) {
+      items += menu.items.size();
+      for (const MenuItemRecord& item : menu.items) labelled += item.hasLabel;
+      if (!biggest || menu.items.size() > biggest->items.size()) {
+        biggest = &menu;
+        biggestBoard = i;
+      }
+    }
   }
+  EXPECT_EQ(items, c.items);
+  EXPECT_EQ(labelled, c.labelled);
+  if (c.biggestItems == 0) {
+    EXPECT_EQ(biggest, nullptr);
+    return;
+  }
+  ASSERT_NE(biggest, nullptr);
+  EXPECT_EQ(loaded.table.board(biggestBoard).boardId, c.biggestBoard);
+  EXPECT_EQ(biggest->name, c.biggestMenu);
+  EXPECT_EQ(biggest->items.size(), c.biggestItems);
 }
 
 TEST_P(CorpusTest, SaveWithoutChangesChangesNoLine) {
@@ -99,8 +119,8 @@ TEST_P(CorpusTest, UncheckThenRecheckGivesTheOriginalLinesBack) {
   LoadChangeSave([&](test::Loaded& loaded) {
     BoardRecord& a = loaded.table.board(0);
     BoardRecord& b = loaded.table.board(loaded.table.boardCount() - 1);
-    first = NameView(a.boardId);
-    last = NameView(b.boardId);
+    first = a.boardId;
+    last = b.boardId;
     a.state = Unchecked;
     b.state = Unchecked;
   });
@@ -110,12 +130,7 @@ TEST_P(CorpusTest, UncheckThenRecheckGivesTheOriginalLinesBack) {
     for (const std::u16string& id : {first, last}) {
       BoardRecord& board = loaded.Board(id);
       EXPECT_EQ(board.state, Unchecked);
-      board.state = Checked;  // as checking the selected board in the window does
-      for (std::int32_t m = 0; m < board.menuCount; ++m) {
-        for (std::int32_t i = 0; i < board.menus[m].itemCount; ++i) {
-          board.menus[m].items[i].state = Checked;
-        }
-      }
+      CheckBoardWithItems(board);  // as checking the selected board in the window does
     }
   });
   EXPECT_EQ(ReadFile(file), test::WithLfEndings(original));
@@ -147,6 +162,30 @@ TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
                               loaded.files));
     EXPECT_NE(ReadFile(file).find(c.line), std::string::npos) << c.line;
   }
+}
+
+// All the 8-bit files joined into one, about 9 MB: far more boards, menus and items than any one
+// package has.
+TEST(CorpusTest, AllFilesJoinedLoadEveryBoardAndSaveUnchanged) {
+  std::string joined;
+  std::int32_t boards = 0;
+  for (const CorpusCase& c : kCorpus) {
+    joined += ReadFile(test::CorpusFile(c.name));
+    if (!joined.empty() && joined.back() != '\n') joined += '\n';
+    boards += c.boards;
+  }
+  test::TempDir dir;
+  const auto file = dir / "boards.txt";
+  test::WriteFile(file, joined);
+  test::Loaded loaded;
+  loaded.Load(file);
+  ASSERT_EQ(loaded.filePath, file);
+  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{});
+  EXPECT_EQ(loaded.table.boardCount(), boards);
+  EXPECT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(boards));
+  ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
+                            loaded.files));
+  EXPECT_TRUE(ReadFile(file) == test::WithLfEndings(joined)) << "a Save without changes changed";
 }
 
 TEST(CorpusTest, EveryFolderIsCovered) {

@@ -35,7 +35,7 @@ class RewriteLineTest : public testing::TestWithParam<RewriteCase> {
   void SetUp() override {
     const RewriteCase& c = GetParam();
     if (!c.board) return;
-    ASSERT_TRUE(table.AppendBoard(u"Board One", u"b1", c.board->loaded));
+    table.AppendBoard(u"Board One", u"b1", c.board->loaded);
     table.board(0).state = c.board->now;
     if (!c.fast) return;
     RecordingMessageSink messages;
@@ -141,7 +141,7 @@ TEST(RewriteLineTest, LineCommentedInThePreviousBackupStaysCommented) {
   const auto backup = dir / "boards.txt.original";
   test::WriteFile(backup, "b1.name=Board One\n#b1.upload.protocol=stk500v2\n");
   BoardTable table;
-  ASSERT_TRUE(table.AppendBoard(u"Board One", u"b1", Unchecked));
+  table.AppendBoard(u"Board One", u"b1", Unchecked);
   table.board(0).state = Checked;
   DiskFileSystem files;
   PreviousComments previous(files, backup, true);

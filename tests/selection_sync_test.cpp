@@ -94,16 +94,16 @@ TEST_F(SelectionSyncTest, RowsGrowToTheirCheckBoxesOnceTheSecondRowIsIn) {
   EXPECT_EQ(items().rowHeight, 17);
 }
 
-TEST_F(SelectionSyncTest, AMenuOfAHundredAndTwentyEightItemsShowsThemAll) {
+TEST_F(SelectionSyncTest, AMenuOfAThousandItemsShowsThemAll) {
   std::string text = "uno.name=Uno\n";
-  for (int k = 0; k < kMaxItems; ++k) {
+  for (int k = 0; k < 1000; ++k) {
     text += "uno.menu.cpu.i" + std::to_string(k) + "=x\n";
   }
   Load(text);
   SelectBoard(0);
   SelectMenu(0);
-  ASSERT_EQ(items().RowCount(), kMaxItems);
-  EXPECT_EQ(items().rows[127].text, u"i127");
+  ASSERT_EQ(items().RowCount(), 1000);
+  EXPECT_EQ(items().rows[999].text, u"i999");
   EXPECT_EQ(items().rowHeightCalls, 1);
 }
 

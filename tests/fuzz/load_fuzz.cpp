@@ -1,4 +1,5 @@
-// The reader and the loader on any bytes: the board list always mirrors the table.
+// The reader and the loader on any bytes: the board list always mirrors the table, and the table's
+// indexes find the first entry of every name.
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,7 @@ using namespace trimdeck;
 using fuzz::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The table reserves its whole capacity once; a load empties it.
+  // One table for every input, as the window keeps one: a load empties it.
   static BoardTable& table = *new BoardTable;
   fuzz::MemoryFileSystem files;
   files.files["boards.txt"] = std::string(reinterpret_cast<const char*>(data), size);
@@ -42,12 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& record = table.board(b);
     const MemoryListRows::Row& row = boards.rows[static_cast<std::size_t>(b)];
-    if (row.text != NameView(record.displayName)) Fail("a row text is not its display name");
+    if (row.text != record.displayName) Fail("a row text is not its display name");
     if (row.checked != (record.state == Checked)) Fail("a row check is not its state");
-    if (record.menuCount < 0 || record.menuCount > kMaxMenus) Fail("a menu count is out of range");
-    for (std::int32_t m = 0; m < record.menuCount; ++m) {
-      const std::int32_t count = record.menus[m].itemCount;
-      if (count < 1 || count > kMaxItems) Fail("an item count is out of range");
+    const auto first = table.FindBoardById(record.boardId);
+    if (!first || *first > b || table.board(*first).boardId != record.boardId)
+      Fail("the lookup by id misses the first board with the id");
+    if (*first != b && !record.menus.empty()) Fail("a later board with an id has menus");
+    const auto named = table.FindBoardByDisplayName(record.displayName);
+    if (!named || *named > b || table.board(*named).displayName != record.displayName)
+      Fail("the lookup by display name misses the first board with the name");
+    for (std::int32_t m = 0; m < static_cast<std::int32_t>(record.menus.size()); ++m) {
+      const MenuRecord& menu = record.menus[m];
+      if (menu.items.empty()) Fail("a menu without items");
+      if (table.FindMenu(b, menu.name) != m) Fail("a menu is not found at its place");
+      for (std::int32_t k = 0; k < static_cast<std::int32_t>(menu.items.size()); ++k) {
+        if (table.FindMenuItem(b, m, menu.items[k].name) != k)
+          Fail("an item is not found at its place");
+      }
     }
   }
   return 0;

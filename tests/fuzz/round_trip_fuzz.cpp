@@ -82,20 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::map<ItemKey, CheckState> itemsSet;
   for (std::int32_t b = 0; seed != 0 && b < table.boardCount(); ++b) {
     BoardRecord& record = table.board(b);
-    const std::u16string id(NameView(record.boardId));
+    const std::u16string id(record.boardId);
     if (table.FindBoardById(id) != b) continue;
     if (Mix(seed, static_cast<std::uint32_t>(b)) % 3 == 0) {
       record.state = record.state == Checked ? Unchecked : Checked;
       boardsSet[id] = record.state;
     }
-    for (std::int32_t m = 0; m < record.menuCount; ++m) {
-      MenuRecord& menu = record.menus[m];
-      for (std::int32_t k = 0; k < menu.itemCount; ++k) {
-        if (Mix(seed, static_cast<std::uint32_t>(b * 16384 + m * 128 + k)) % 3 != 0) continue;
-        MenuItemRecord& item = menu.items[k];
+    std::uint32_t entry = 0;
+    for (MenuRecord& menu : record.menus) {
+      for (MenuItemRecord& item : menu.items) {
+        if (Mix(seed, static_cast<std::uint32_t>(b) * 65536 + entry++) % 3 != 0) continue;
         item.state = item.state == Checked ? Unchecked : Checked;
-        itemsSet[{id, std::u16string(NameView(menu.name)), std::u16string(NameView(item.name))}] =
-            item.state;
+        itemsSet[{id, menu.name, item.name}] = item.state;
       }
     }
   }

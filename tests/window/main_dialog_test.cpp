@@ -409,15 +409,17 @@ class MainDialogTest : public QObject {
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
 
-  void theBiggestPackageShowsEachReportOnce() {
+  void aLoadShowsEachReportOnce() {
+    m_ui->Drop(Fixture("# a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nc.menu.m.i=I\n"));
+    QCOMPARE(m_ui->MessageTexts(),
+             QStringList{QStringLiteral("Data error, menu item without board name")});
+    QCOMPARE(m_ui->boards().count(), 2);
+  }
+
+  void theBiggestPackageShowsEveryBoardWithoutAReport() {
     m_ui->Drop(CorpusCopy("earlephilhower__arduino-pico"));
-    QStringList texts = m_ui->MessageTexts();
-    QCOMPARE(texts.size(), 3);
-    texts.sort();
-    QCOMPARE(texts, (QStringList{QStringLiteral("Data error, menu item without board name"),
-                                 QStringLiteral("Too many board data"),
-                                 QStringLiteral("Too many menu items")}));
-    QCOMPARE(m_ui->boards().count(), kMaxBoards);
+    QVERIFY(m_ui->messages.messages.empty());
+    QCOMPARE(m_ui->boards().count(), 151);
   }
 
   void folderOpensTheTextOfTheBox() {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/check_state.h"
+
+// Rules that set many checks at once, the same in the window and on the command line.
+namespace trimdeck {
+
+class BoardTable;
+struct BoardRecord;
+
+// Checks the board and every item of all its menus: checking a board again brings all of it back.
+void CheckBoardWithItems(BoardRecord& board);
+
+// Checks each of `boards` (indexes) with all its items and unchecks every other board.
+void CheckOnly(BoardTable& table, const std::vector<std::int32_t>& boards);
+
+// Gives every board `state`; checked boards get all their items checked too.
+void SetEveryBoard(BoardTable& table, CheckState state);
+
+}  // namespace trimdeck

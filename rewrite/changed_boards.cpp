@@ -1,0 +1,45 @@
+#include "rewrite/changed_boards.h"
+
+#include <algorithm>
+
+#include "catalogue/board_table.h"
+#include "catalogue/field_splitter.h"
+
+namespace trimdeck {
+
+ChangedBoards::ChangedBoards(const BoardTable& table) : table_(table) {
+  changed_.resize(static_cast<std::size_t>(table.boardCount()));
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+    const BoardRecord& board = table.board(b);
+    bool changed = board.state != board.loadedState;
+    // An unchecked board's item lines follow the board alone.
+    for (const MenuRecord& menu : board.menus) {
+      if (changed || board.state != Checked) break;
+      changed = std::any_of(menu.items.begin(), menu.items.end(),
+                            [](const MenuItemRecord& item) { return item.state != item.loadedState; });
+    }
+    changed_[static_cast<std::size_t>(b)] = changed;
+  }
+}
+
+bool ChangedBoards::KeepsLine(std::u16string_view line) {
+  // The board id is key part 0. Without a quote or a mark before the first "." it is the text
+  // before that ".", as the line steps find it; a line whose key has no "." at all is no board's.
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char16_t c = line[i];
+    if (c == u'=') return true;
+    if (MayBeQuoteOrMark(c)) return false;
+    if (c != u'.') continue;
+    std::u16string_view id = line.substr(0, i);
+    if (!id.empty() && id.front() == u'#') {
+      id_.assign(id);
+      std::erase(id_, u'#');
+      id = id_;
+    }
+    const auto board = table_.FindBoardById(id);
+    return !board || !changed_[static_cast<std::size_t>(*board)];
+  }
+  return true;  // no "=" at all
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trimdeck {
+
+class BoardTable;
+
+// The boards whose lines a Save can change: those whose own check, or (for a checked board) the
+// check of one of its items, differs from what the file holds. Every line of any other board is
+// written as read, so a Save that changed a few boards of a big package finds most lines' board
+// id and no more.
+class ChangedBoards {
+ public:
+  explicit ChangedBoards(const BoardTable& table);
+
+  // True when `line` is written as read for certain: it is not a board's line, or its board has
+  // no changed check. False when the line needs the full decision (DecideLine).
+  [[nodiscard]] bool KeepsLine(std::u16string_view line);
+
+ private:
+  const BoardTable& table_;
+  std::vector<bool> changed_;  // per record
+  std::u16string id_;          // scratch for an id without its "#"s
+};
+
+}  // namespace trimdeck
