@@ -39,7 +39,7 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
   if (!at || shape.keyParts.size() != 4) return;
   MenuItemRecord& item = table.item(*at);
   if (item.hasLabel) return;
-  if (const auto label = TextAfterKey(line)) {
+  if (const auto label = TextAfterKey(line, shape)) {
     item.label = *label;
     item.hasLabel = true;
   }
@@ -75,7 +75,9 @@ void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
         ReadMenuItemLine(line, shape, lineNumber, table, messages);
       }
       if (IsMenuTitleLine(shape)) {
-        if (const auto title = TextAfterKey(line)) table.RecordMenuTitle(shape.keyParts[1], *title);
+        if (const auto title = TextAfterKey(line, shape)) {
+          table.RecordMenuTitle(shape.keyParts[1], *title);
+        }
       }
     }
   } catch (const NotTextError&) {

@@ -72,6 +72,12 @@ bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape
 
 }  // namespace
 
+std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,
+                                                const LineShape& shape) {
+  if (shape.plainKeyEnd != std::u16string_view::npos) return line.substr(shape.plainKeyEnd + 1);
+  return TextAfterKey(line);
+}
+
 bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   // Without a quote or a mark in the key, the key is the text before the first "=", cut at every
   // ".", as SplitFields cuts it: a stretch opened later cannot reach back over that "=", and when
@@ -80,6 +86,7 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   std::size_t equals;
   if (CutPlainKey(line, equals, shape)) {
     if (equals == std::u16string_view::npos || shape.keyParts.size() < 2) return false;
+    shape.plainKeyEnd = equals;
     shape.value.reset();
     if (shape.IsNameLine()) {
       // Only a name line's value is ever used: field 1, up to the next "=" that cuts.
@@ -94,6 +101,7 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
       }
     }
   } else {
+    shape.plainKeyEnd = std::u16string_view::npos;
     if (FindChar(line, u'=') == std::u16string_view::npos ||
         FindChar(line, u'.') == std::u16string_view::npos) {
       return false;

@@ -16,6 +16,8 @@ struct LineShape {
   // Of a name line: field 1 of the cut at unquoted "=", if any; nothing for other lines.
   std::optional<std::u16string_view> value;
   std::u16string_view boardId;                // key part 0, without its "#"s if it begins with one
+  // Where the "=" that ends the key stands, when the key had no quotes; else unknown (npos).
+  std::size_t plainKeyEnd = std::u16string_view::npos;
   CheckState lineState = Checked;             // Unchecked when key part 0 begins with "#"
 
   // Two key parts, the second "name": the line that names a board.
@@ -36,6 +38,9 @@ struct LineShape {
 // The text after the "=" that ends the key, as the line holds it (quotes and further "=" included),
 // or nothing when no "=" cuts the line.
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line);
+// The same for a line that ReadLineShape has just read into `shape`.
+[[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,
+                                                              const LineShape& shape);
 
 // Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
 // its key, the line's first field when SplitFields cuts it at "=", must have two parts or more

@@ -1,5 +1,6 @@
 #include "platform/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/errors.h"
@@ -43,11 +44,18 @@ bool TextReader::ReadString(std::u16string& line) {
       const std::size_t count = stop - position_;
       line.resize(start + count);
       const char* stretch = data + position_;
-      const bool special = std::memchr(stretch, '\r', count) ||
-                           std::memchr(stretch, kEndMark, count) || std::memchr(stretch, 0, count);
       const auto* from = reinterpret_cast<const unsigned char*>(stretch);
       char16_t* to = line.data() + start;
-      for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<char16_t>(from[i]);
+      // The smallest byte tells in one vectorised pass whether a control character is there at
+      // all; only then is it worth looking for the three that matter.
+      unsigned char smallest = 0xFF;
+      for (std::size_t i = 0; i < count; ++i) {
+        to[i] = static_cast<char16_t>(from[i]);
+        smallest = std::min(smallest, from[i]);
+      }
+      const bool special = smallest <= kEndMark && (std::memchr(stretch, '\r', count) ||
+                                                    std::memchr(stretch, kEndMark, count) ||
+                                                    std::memchr(stretch, 0, count));
       if (!special) {
         any = any || stop > position_;
         position_ = stop;

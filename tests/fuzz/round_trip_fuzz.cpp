@@ -15,6 +15,8 @@
 #include "platform/message_sink.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
+#include "rewrite/changed_boards.h"
+#include "rewrite/rewrite_line.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/memory_file_system.h"
 
@@ -95,6 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         item.state = item.state == Checked ? Unchecked : Checked;
         itemsSet[{id, menu.name, item.name}] = item.state;
       }
+    }
+  }
+
+  // The quick test for lines that no changed check reaches never keeps a line that the full
+  // decision would change.
+  {
+    ChangedBoards changed(table);
+    LineShape shape;
+    for (const std::u16string& line : ReadLines(before).lines) {
+      if (changed.KeepsLine(line) && DecideLine(line, table, nullptr, shape) != LineAction::Keep)
+        Fail("a line that the quick test keeps is one that the Save changes");
     }
   }
 

@@ -1,15 +1,51 @@
-// SplitFields on any text that a file can give: the first byte picks the delimiter.
+// SplitFields on any text that a file can give: the first byte picks the delimiter. And the line
+// steps, which take shortcuts, against the rule written with SplitFields itself.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/field_splitter.h"
+#include "catalogue/line_steps.h"
 #include "platform/text.h"
 #include "tests/fuzz/fuzz_checks.h"
 
 using namespace trimdeck;
 
 using fuzz::Fail;
+
+namespace {
+
+// The line steps by the letter: the line holds "=" and "."; its key, field 0 of the cut at "=",
+// has two parts or more when cut at "."; the board id is part 0 without "#"s when it begins with
+// one; a name line's value is field 1.
+void CheckLineSteps(const std::u16string& line) {
+  LineShape shape;
+  const bool taken = ReadLineShape(line, shape);
+  std::vector<std::u16string> fields, parts;
+  SplitFields(line, fields, u"=");
+  SplitFields(fields[0], parts, u".");
+  const bool expected = line.find(u'=') != std::u16string::npos &&
+                        line.find(u'.') != std::u16string::npos && parts.size() >= 2;
+  if (taken != expected) Fail("the line steps take a line that the rule does not, or the reverse");
+  if (FindFirstCut(line, u'=').has_value() != (fields.size() > 1))
+    Fail("the first cut is not where SplitFields cuts");
+  if (!taken) return;
+  if (!std::equal(shape.keyParts.begin(), shape.keyParts.end(), parts.begin(), parts.end()))
+    Fail("the key parts differ from SplitFields's");
+  std::u16string id = parts[0];
+  const bool commented = !id.empty() && id.front() == u'#';
+  if (commented) std::erase(id, u'#');
+  if (shape.boardId != id || (shape.lineState == Unchecked) != commented)
+    Fail("the board id or the line state differ from the rule's");
+  if (shape.IsNameLine() &&
+      shape.value != (fields.size() > 1 ? std::optional<std::u16string_view>(fields[1])
+                                        : std::nullopt))
+    Fail("a name line's value differs from field 1");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -42,5 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ForEachPlainField(text, delimiter[0], [&](std::u16string_view f) { plain.emplace_back(f); });
     if (plain != fields) Fail("a text without quotes was not cut at every delimiter");
   }
+  CheckLineSteps(text);
   return 0;
 }

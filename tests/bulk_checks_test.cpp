@@ -1,0 +1,75 @@
+// The rules that set many checks at once, and the menus that a Save would leave empty.
+#include "catalogue/bulk_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "catalogue/board_table.h"
+#include "catalogue/empty_menus.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+class BulkChecksTest : public testing::Test {
+ protected:
+  // Board b has menus cpu (x, y) and mem (z); a second record of b and a board c without menus.
+  void SetUp() override {
+    table.AppendBoard(u"B", u"b", Checked);
+    Add(u"cpu", u"x", Checked);
+    Add(u"cpu", u"y", Unchecked);
+    Add(u"mem", u"z", Checked);
+    table.AppendBoard(u"B again", u"b", Unchecked);
+    table.AppendBoard(u"C", u"c", Unchecked);
+  }
+  void Add(std::u16string_view menu, std::u16string_view item, CheckState state) {
+    table.AddMenuItem(u"b", menu, item, state, messages);
+  }
+  MenuItemRecord& Item(std::int32_t menu, std::int32_t item) {
+    return table.item({0, menu, item});
+  }
+
+  BoardTable table;
+  RecordingMessageSink messages;
+};
+
+TEST_F(BulkChecksTest, CheckOnlyKeepsTheGivenBoardsWithAllTheirItems) {
+  CheckOnly(table, {0});
+  EXPECT_EQ(table.board(0).state, Checked);
+  EXPECT_EQ(Item(0, 1).state, Checked);
+  EXPECT_EQ(table.board(1).state, Unchecked);
+  EXPECT_EQ(table.board(2).state, Unchecked);
+  CheckOnly(table, {2});
+  EXPECT_EQ(table.board(0).state, Unchecked);
+  EXPECT_EQ(Item(0, 0).state, Checked) << "an unchecked board's items keep their states";
+  EXPECT_EQ(table.board(2).state, Checked);
+}
+
+TEST_F(BulkChecksTest, EveryBoardCheckedHasAllItemsChecked) {
+  SetEveryBoard(table, Unchecked);
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) EXPECT_EQ(table.board(b).state, Unchecked);
+  EXPECT_EQ(Item(0, 0).state, Checked);
+  SetEveryBoard(table, Checked);
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) EXPECT_EQ(table.board(b).state, Checked);
+  EXPECT_EQ(Item(0, 1).state, Checked);
+}
+
+TEST_F(BulkChecksTest, EmptyMenusAreThoseASaveWouldMake) {
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
+  Item(0, 0).state = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), (std::vector<EmptyMenu>{{0, 0}}));
+  Item(1, 0).state = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), (std::vector<EmptyMenu>{{0, 0}, {0, 1}}));
+  table.board(0).state = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{}) << "the IDE shows no unchecked board";
+}
+
+TEST_F(BulkChecksTest, AMenuTheFileHoldsEmptyIsNotOneASaveMakes) {
+  Item(0, 0).state = Item(0, 0).loadedState = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
+  // Checked again from an unchecked board, its lines become active: the menu would appear empty.
+  table.board(0).loadedState = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), (std::vector<EmptyMenu>{{0, 0}}));
+}
+
+}  // namespace
+}  // namespace trimdeck
