@@ -6,18 +6,6 @@
 
 namespace trimdeck {
 
-namespace detail {
-
-std::size_t NameKeyHash::operator()(const NameKeyView& key) const {
-  const std::size_t name = std::hash<std::u16string_view>{}(key.name);
-  const auto parents = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.board)) << 32) |
-                       static_cast<std::uint32_t>(key.menu);
-  // The parents spread over the bits with a multiplier of the golden ratio, so that the same name
-  // under many boards lands in different buckets.
-  return name ^ static_cast<std::size_t>(parents * 0x9E3779B97F4A7C15ULL);
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -27,11 +15,6 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
-std::optional<std::int32_t> Lookup(const detail::NameIndex& index, detail::NameKeyView key) {
-  const auto found = index.find(key);
-  if (found == index.end()) return std::nullopt;
-  return found->second;
-}
 
 }  // namespace
 
@@ -49,11 +32,11 @@ void BoardTable::MarkStatesWritten() noexcept {
 
 void BoardTable::Clear() noexcept {
   m_boards.clear();
-  m_boardsById.clear();
+  m_boardsById.Clear();
   m_firstWithId.clear();
-  m_boardsByDisplayName.clear();
-  m_menus.clear();
-  m_items.clear();
+  m_boardsByDisplayName.Clear();
+  m_menus.Clear();
+  m_items.Clear();
   m_menuTitles.clear();
   m_lastBoard = m_lastMenuBoard = m_lastItemBoard = -1;
 }
@@ -67,8 +50,8 @@ std::int32_t BoardTable::AppendBoard(std::u16string_view displayName, std::u16st
   record.state = state;
   record.loadedState = state;
   // emplace keeps the entry already there: the first record with a name stays the one found.
-  m_firstWithId.push_back(m_boardsById.emplace(detail::NameKey{-1, -1, record.boardId}, index).second);
-  m_boardsByDisplayName.emplace(detail::NameKey{-1, -1, record.displayName}, index);
+  m_firstWithId.push_back(m_boardsById.Insert(-1, -1, record.boardId, index, IdOf()) == index);
+  m_boardsByDisplayName.Insert(-1, -1, record.displayName, index, DisplayNameOf());
   return index;
 }
 
@@ -86,21 +69,24 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   if (!menuIndex) {
     menuIndex = static_cast<std::int32_t>(record.menus.size());
     record.menus.emplace_back().name = menu;
-    m_menus.emplace(detail::NameKey{*board, -1, std::u16string(menu)}, *menuIndex);
+    m_menus.Insert(*board, -1, menu, *menuIndex, MenuNameOf());
   } else if (const auto found = FindMenuItemNearLast(*board, *menuIndex, item)) {
     return ItemAddress{*board, *menuIndex, *found};
   }
   MenuRecord& menuRecord = record.menus[*menuIndex];
   const auto next = static_cast<std::int32_t>(menuRecord.items.size());
-  // One visit of the index both finds an item recorded before and enters a new one.
-  const auto [entry, isNew] =
-      m_items.emplace(detail::NameKey{*board, *menuIndex, std::u16string(item)}, next);
-  if (!isNew) return ItemAddress{*board, *menuIndex, entry->second};
+  // The record goes in first, so that the index can compare its name; one visit of the index then
+  // both finds an item recorded before and enters a new one.
   MenuItemRecord& newItem = menuRecord.items.emplace_back();
   newItem.name = item;
   newItem.state = state;
   newItem.loadedState = state;
-  return ItemAddress{*board, *menuIndex, next};
+  const std::int32_t found = m_items.Insert(*board, *menuIndex, item, next, ItemNameOf());
+  if (found != next) menuRecord.items.pop_back();
+  m_lastItemBoard = *board;
+  m_lastItemMenu = *menuIndex;
+  m_lastItem = found;
+  return ItemAddress{*board, *menuIndex, found};
 }
 
 void BoardTable::RecordMenuTitle(std::u16string_view menu, std::u16string_view title) {
@@ -147,14 +133,14 @@ std::optional<std::int32_t> BoardTable::FindBoardById(std::u16string_view boardI
       return m_lastBoard = next;
     }
   }
-  const auto found = Lookup(m_boardsById, {-1, -1, boardId});
+  const auto found = m_boardsById.Find(-1, -1, boardId, IdOf());
   if (found) m_lastBoard = *found;
   return found;
 }
 
 std::optional<std::int32_t> BoardTable::FindBoardByDisplayName(
     std::u16string_view displayName) const {
-  return Lookup(m_boardsByDisplayName, {-1, -1, displayName});
+  return m_boardsByDisplayName.Find(-1, -1, displayName, DisplayNameOf());
 }
 
 std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
@@ -165,7 +151,7 @@ std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
     const auto next = static_cast<std::size_t>(m_lastMenu) + 1;
     if (next < menus.size() && SameName(menus[next].name, menu)) return ++m_lastMenu;
   }
-  const auto found = Lookup(m_menus, {board, -1, menu});
+  const auto found = m_menus.Find(board, -1, menu, MenuNameOf());
   if (found) {
     m_lastMenuBoard = board;
     m_lastMenu = *found;
@@ -186,7 +172,7 @@ std::optional<std::int32_t> BoardTable::FindMenuItemNearLast(std::int32_t board,
 std::optional<std::int32_t> BoardTable::FindMenuItem(std::int32_t board, std::int32_t menu,
                                                      std::u16string_view item) const {
   if (const auto near = FindMenuItemNearLast(board, menu, item)) return near;
-  const auto found = Lookup(m_items, {board, menu, item});
+  const auto found = m_items.Find(board, menu, item, ItemNameOf());
   if (found) {
     m_lastItemBoard = board;
     m_lastItemMenu = menu;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/check_state.h"
+#include "catalogue/name_index.h"
 
 namespace trimdeck {
 
@@ -52,36 +53,6 @@ struct ItemAddress {
 };
 
 namespace detail {
-// A name under its parents (-1 where there is none): the key of the table's indexes.
-struct NameKeyView {
-  std::int32_t board;
-  std::int32_t menu;
-  std::u16string_view name;
-};
-struct NameKey {
-  std::int32_t board;
-  std::int32_t menu;
-  std::u16string name;
-};
-// Not noexcept on purpose: the standard library then keeps each entry's hash beside it, so that a
-// lookup compares hashes, not names, on its way along a bucket.
-struct NameKeyHash {
-  using is_transparent = void;
-  [[nodiscard]] std::size_t operator()(const NameKeyView& key) const;
-  [[nodiscard]] std::size_t operator()(const NameKey& key) const {
-    return (*this)(NameKeyView{key.board, key.menu, key.name});
-  }
-};
-struct NameKeyEqual {
-  using is_transparent = void;
-  template <typename A, typename B>
-  [[nodiscard]] bool operator()(const A& a, const B& b) const noexcept {
-    return a.board == b.board && a.menu == b.menu &&
-           std::u16string_view(a.name) == std::u16string_view(b.name);
-  }
-};
-// The first entry with each name, by its index.
-using NameIndex = std::unordered_map<NameKey, std::int32_t, NameKeyHash, NameKeyEqual>;
 struct TextHash {
   using is_transparent = void;
   [[nodiscard]] std::size_t operator()(std::u16string_view text) const noexcept {
@@ -156,16 +127,38 @@ class BoardTable {
                                                          std::u16string_view item) const;
 
  private:
+  // The names that the indexes compare, by where an entry stands.
+  auto IdOf() const {
+    return [this](std::int32_t, std::int32_t, std::int32_t b) -> std::u16string_view {
+      return m_boards[b].boardId;
+    };
+  }
+  auto DisplayNameOf() const {
+    return [this](std::int32_t, std::int32_t, std::int32_t b) -> std::u16string_view {
+      return m_boards[b].displayName;
+    };
+  }
+  auto MenuNameOf() const {
+    return [this](std::int32_t b, std::int32_t, std::int32_t m) -> std::u16string_view {
+      return m_boards[b].menus[m].name;
+    };
+  }
+  auto ItemNameOf() const {
+    return [this](std::int32_t b, std::int32_t m, std::int32_t i) -> std::u16string_view {
+      return m_boards[b].menus[m].items[i].name;
+    };
+  }
+
   // The item if it is the last one found or the one after it, without the index.
   [[nodiscard]] std::optional<std::int32_t> FindMenuItemNearLast(std::int32_t board,
                                                                  std::int32_t menu,
                                                                  std::u16string_view item) const;
 
   std::vector<BoardRecord> m_boards;
-  detail::NameIndex m_boardsById;           // (-1, -1, id)
-  detail::NameIndex m_boardsByDisplayName;  // (-1, -1, display name)
-  detail::NameIndex m_menus;                // (board, -1, menu name)
-  detail::NameIndex m_items;                // (board, menu, item name)
+  NameIndex m_boardsById;           // (-1, -1, id)
+  NameIndex m_boardsByDisplayName;  // (-1, -1, display name)
+  NameIndex m_menus;                // (board, -1, menu name)
+  NameIndex m_items;                // (board, menu, item name)
   detail::TextMap m_menuTitles;
   std::vector<bool> m_firstWithId;  // per record: no earlier record has its id
   // The last answers of the lookups: the lines of a board, a menu and an item mostly stand

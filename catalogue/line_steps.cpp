@@ -1,19 +1,12 @@
 #include "catalogue/line_steps.h"
 
 #include <algorithm>
-#include <array>
 
 #include "catalogue/field_splitter.h"
+#include "catalogue/key_scan.h"
 
 namespace trimdeck {
 
-bool LineShape::IsNameLine() const {
-  return keyParts.size() == 2 && keyParts[1] == u"name";
-}
-
-bool LineShape::IsMenuItemLine() const {
-  return keyParts.size() >= 4 && keyParts[1] == u"menu";
-}
 
 bool IsMenuTitleLine(const LineShape& shape) {
   return shape.keyParts.size() == 2 && shape.keyParts[0] == u"menu" && shape.lineState == Checked;
@@ -27,43 +20,21 @@ std::optional<std::u16string_view> TextAfterKey(std::u16string_view line) {
 
 namespace {
 
-// What a character of a key is to the cut, looked up in one step for the characters below U+0080.
-enum class KeyChar : unsigned char { Plain, Equals, Dot, QuoteOrMark };
-
-constexpr auto kKeyChars = [] {
-  std::array<KeyChar, 128> table{};
-  table['='] = KeyChar::Equals;
-  table['.'] = KeyChar::Dot;
-  table['"'] = KeyChar::QuoteOrMark;
-  table['\''] = KeyChar::QuoteOrMark;
-  return table;
-}();
-
-KeyChar ClassOf(char16_t c) {
-  if (c < 128) return kKeyChars[c];
-  return MayBeQuoteOrMark(c) ? KeyChar::QuoteOrMark : KeyChar::Plain;
-}
-
 // The key parts of a key without quotes or marks, cut at every "." as views; false, leaving
 // `shape` to the full split, when the key holds a character that can quote or mark. One pass, as
 // the key is read up to the "=" that ends it: nothing after that "=" can change the key.
 bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape) {
   shape.keyParts.clear();
   std::size_t start = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    switch (ClassOf(line[i])) {
-      case KeyChar::Plain:
-        continue;
-      case KeyChar::Equals:
-        shape.keyParts.push_back(line.substr(start, i - start));
-        equals = i;
-        return true;
-      case KeyChar::Dot:
-        shape.keyParts.push_back(line.substr(start, i - start));
-        start = i + 1;
-        continue;
-      case KeyChar::QuoteOrMark:
-        return false;
+  for (std::size_t i = NextKeyMark(line, 0); i != std::u16string_view::npos;
+       i = NextKeyMark(line, i + 1)) {
+    const char16_t c = line[i];
+    if (c != u'.' && c != u'=') return false;  // a quote or a mark
+    shape.keyParts.push_back(line.substr(start, i - start));
+    start = i + 1;
+    if (c == u'=') {
+      equals = i;
+      return true;
     }
   }
   equals = std::u16string_view::npos;

@@ -21,9 +21,13 @@ struct LineShape {
   CheckState lineState = Checked;             // Unchecked when key part 0 begins with "#"
 
   // Two key parts, the second "name": the line that names a board.
-  [[nodiscard]] bool IsNameLine() const;
+  [[nodiscard]] bool IsNameLine() const {
+    return keyParts.size() == 2 && keyParts[1] == std::u16string_view(u"name", 4);
+  }
   // Four key parts or more, the second "menu": a line of one menu item.
-  [[nodiscard]] bool IsMenuItemLine() const;
+  [[nodiscard]] bool IsMenuItemLine() const {
+    return keyParts.size() >= 4 && keyParts[1] == std::u16string_view(u"menu", 4);
+  }
 
   // Storage of what is not a view into the line itself.
   std::vector<std::u16string> fieldStorage;

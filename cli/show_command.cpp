@@ -13,30 +13,37 @@ namespace trimdeck::cli {
 namespace {
 
 const char* Box(CheckState state) {
-  return state == Checked ? "[x]" : "[ ]";
+  return state == Checked ? "[x] " : "[ ] ";
 }
 
 // "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
-void PrintNamed(std::u16string_view name, std::u16string_view label) {
-  std::cout << ToBytes(name);
-  if (!label.empty()) std::cout << "  " << ToBytes(label);
-  std::cout << '\n';
+void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label) {
+  AppendBytes(name, out);
+  if (!label.empty()) {
+    out += "  ";
+    AppendBytes(label, out);
+  }
+  out += '\n';
 }
 
+// The whole listing is made in memory and written at once: a big package has thousands of rows.
 void PrintText(const BoardTable& table) {
+  std::string out;
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
-    std::cout << Box(board.state) << ' ';
-    PrintNamed(board.boardId, board.displayName);
+    out += Box(board.state);
+    AppendNamed(out, board.boardId, board.displayName);
     for (const MenuRecord& menu : board.menus) {
-      std::cout << "      menu ";
-      PrintNamed(menu.name, table.MenuTitle(menu.name).value_or(u""));
+      out += "      menu ";
+      AppendNamed(out, menu.name, table.MenuTitle(menu.name).value_or(u""));
       for (const MenuItemRecord& item : menu.items) {
-        std::cout << "        " << Box(item.state) << ' ';
-        PrintNamed(item.name, item.label);
+        out += "        ";
+        out += Box(item.state);
+        AppendNamed(out, item.name, item.label);
       }
     }
   }
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {

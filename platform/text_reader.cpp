@@ -13,17 +13,24 @@ constexpr char kEndMark = 0x1A;
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::filesystem::path path)
-    : source_(source), path_(std::move(path)), buffer_(kBufferBytes) {}
+    : source_(source), path_(std::move(path)), buffer_(kBufferBytes), characters_(kBufferBytes) {}
 
 bool TextReader::Fill() {
   position_ = 0;
   end_ = source_.Read(buffer_.data(), buffer_.size());
+  const char* data = buffer_.data();
+  const auto* from = reinterpret_cast<const unsigned char*>(data);
+  char16_t* to = characters_.data();
+  for (std::size_t i = 0; i < end_; ++i) to[i] = static_cast<char16_t>(from[i]);
+  plainBuffer_ = !std::memchr(data, '\r', end_) && !std::memchr(data, kEndMark, end_) &&
+                 !std::memchr(data, 0, end_);
   return end_ != 0;
 }
 
 bool TextReader::ReadString(std::u16string& line) {
   line.clear();
   lineEndedWithLf_ = false;
+  lineBytes_.reset();
   if (finished_) return false;
   bool any = false;        // whether this line has begun: a final line may be empty but for a CR
   bool pendingCr = false;  // a CR whose fate depends on the next byte
@@ -40,33 +47,23 @@ bool TextReader::ReadString(std::u16string& line) {
       const void* lf = std::memchr(data + position_, '\n', end_ - position_);
       const std::size_t stop =
           lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
-      const std::size_t start = line.size();
       const std::size_t count = stop - position_;
-      line.resize(start + count);
       const char* stretch = data + position_;
-      const auto* from = reinterpret_cast<const unsigned char*>(stretch);
-      char16_t* to = line.data() + start;
-      // The smallest byte tells in one vectorised pass whether a control character is there at
-      // all; only then is it worth looking for the three that matter.
-      unsigned char smallest = 0xFF;
-      for (std::size_t i = 0; i < count; ++i) {
-        to[i] = static_cast<char16_t>(from[i]);
-        smallest = std::min(smallest, from[i]);
-      }
-      const bool special = smallest <= kEndMark && (std::memchr(stretch, '\r', count) ||
-                                                    std::memchr(stretch, kEndMark, count) ||
-                                                    std::memchr(stretch, 0, count));
+      const bool special =
+          !plainBuffer_ && (std::memchr(stretch, '\r', count) ||
+                            std::memchr(stretch, kEndMark, count) || std::memchr(stretch, 0, count));
       if (!special) {
+        line.append(characters_.data() + position_, count);
         any = any || stop > position_;
         position_ = stop;
         if (lf) {
+          if (line.size() == count) lineBytes_ = std::string_view(stretch, count);
           ++position_;
           lineEndedWithLf_ = true;
           return true;
         }
         continue;
       }
-      line.resize(start);  // take the stretch byte by byte instead
     }
     while (position_ < end_) {
       const char c = data[position_];

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ class TextReader {
   // the text.
   [[nodiscard]] bool LineEndedWithLineFeed() const noexcept { return lineEndedWithLf_; }
 
+  // After ReadString answered true: the bytes that the line was read from, when they stood
+  // together in the reader's buffer and needed no rule but the plain one (no CR in them), so that
+  // a writer can copy them instead of converting the line back; empty otherwise. Valid until the
+  // next read.
+  [[nodiscard]] std::optional<std::string_view> LineBytes() const noexcept { return lineBytes_; }
+
   // After ReadString answered false: whether the text ended at a byte 0x1A rather than at the end
   // of the stream.
   [[nodiscard]] bool EndedAtEndMark() const noexcept { return endedAtMark_; }
@@ -42,7 +50,12 @@ class TextReader {
   ByteSource& source_;
   std::filesystem::path path_;
   std::vector<char> buffer_;
+  // The buffer's bytes as characters, converted in one pass as it is filled, and whether it holds
+  // none of the bytes that a line must be read byte by byte for (CR, the end mark, zero).
+  std::vector<char16_t> characters_;
+  bool plainBuffer_ = false;
   std::size_t position_ = 0;
+  std::optional<std::string_view> lineBytes_;
   std::size_t end_ = 0;
   bool finished_ = false;
   bool endedAtMark_ = false;

@@ -53,6 +53,7 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
     std::u16string_view text = line;
     const LineAction action =
         changed.KeepsLine(line) ? LineAction::Keep : DecideLine(line, table, &previous, shape);
+    const std::optional<std::string_view> bytes = reader.LineBytes();
     switch (action) {
       case LineAction::Comment:
         out.push_back('#');
@@ -63,7 +64,11 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
       case LineAction::Keep:
         break;
     }
-    AppendBytes(text, out);
+    if (bytes && action != LineAction::Uncomment) {
+      out.append(*bytes);  // the bytes as read: what converting the line back would give
+    } else {
+      AppendBytes(text, out);
+    }
     // A line that ends in a CR of its own (it stood before a CR LF, or before the end of the text)
     // would lose that CR to an LF, which makes it a line end: it keeps the CR LF it had, or stays
     // unterminated, byte for byte as it was.

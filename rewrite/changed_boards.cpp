@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/board_table.h"
-#include "catalogue/field_splitter.h"
+#include "catalogue/key_scan.h"
 
 namespace trimdeck {
 
@@ -25,11 +25,8 @@ ChangedBoards::ChangedBoards(const BoardTable& table) : table_(table) {
 bool ChangedBoards::KeepsLine(std::u16string_view line) {
   // The board id is key part 0. Without a quote or a mark before the first "." it is the text
   // before that ".", as the line steps find it; a line whose key has no "." at all is no board's.
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char16_t c = line[i];
-    if (c == u'=') return true;
-    if (MayBeQuoteOrMark(c)) return false;
-    if (c != u'.') continue;
+  const std::size_t i = NextKeyMark(line, 0);
+  if (i != std::u16string_view::npos && line[i] == u'.') {
     std::u16string_view id = line.substr(0, i);
     if (!id.empty() && id.front() == u'#') {
       id_.assign(id);
@@ -39,7 +36,8 @@ bool ChangedBoards::KeepsLine(std::u16string_view line) {
     const auto board = table_.FindBoardById(id);
     return !board || !changed_[static_cast<std::size_t>(*board)];
   }
-  return true;  // no "=" at all
+  if (i != std::u16string_view::npos && line[i] != u'=') return false;  // a quote or a mark
+  return true;  // an "=" before any ".", or neither: no board's line
 }
 
 }  // namespace trimdeck
