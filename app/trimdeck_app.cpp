@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "dialog/app_icon.h"
-#include "dialog/message_boxes.h"
-#include "dialog/trimdeck_dlg.h"
+#include "dialog/qt/app_icon.h"
+#include "dialog/qt/message_boxes.h"
+#include "dialog/qt/trimdeck_dlg.h"
 
 namespace trimdeck {
 

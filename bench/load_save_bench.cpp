@@ -66,15 +66,6 @@ struct Scratch {
   std::string original;
 };
 
-class NullRows : public ListRows {
- public:
-  void ResetContent() override {}
-  void AddRow(const std::u16string&, bool) override {}
-  [[nodiscard]] int RowCount() const override { return 0; }
-  [[nodiscard]] int SelectedRow() const override { return -1; }
-  [[nodiscard]] std::u16string Text(int) const override { return {}; }
-};
-
 class NullMessages : public MessageSink {
  public:
   using MessageSink::Show;
@@ -82,10 +73,8 @@ class NullMessages : public MessageSink {
 };
 
 void Load(const fs::path& path, BoardTable& table, fs::path& filePath, FileSystem& files) {
-  FileStamp stamp;
-  NullRows rows;
   NullMessages messages;
-  LoadBoardFile(path, table, filePath, stamp, BoardLists{rows, rows, rows}, messages, files);
+  filePath = LoadBoardFile(path, table, messages, files).path;
   if (filePath.empty()) throw std::runtime_error("load failed");
 }
 

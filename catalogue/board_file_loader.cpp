@@ -12,23 +12,13 @@ namespace trimdeck {
 
 namespace {
 
-void ResetAll(BoardTable& table, BoardLists lists) {
-  table.Clear();
-  lists.boards.ResetContent();
-  lists.menus.ResetContent();
-  lists.items.ResetContent();
-}
-
-void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& table,
-                  ListRows& boardRows) {
+void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& table) {
   if (!shape.value) {
     throw InvalidArgumentError("Invalid argument: the name line of board \"" +
                                    ToBytes(shape.boardId) + "\" has no value outside quotes",
                                lineNumber);
   }
-  const std::u16string displayName(*shape.value);
-  table.AppendBoard(displayName, shape.boardId, shape.lineState);
-  boardRows.AddRow(displayName, shape.lineState == Checked);
+  table.AppendBoard(*shape.value, shape.boardId, shape.lineState);
 }
 
 void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::size_t lineNumber,
@@ -47,19 +37,16 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
 
 }  // namespace
 
-void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                   std::filesystem::path& filePath, FileStamp& fileStamp, BoardLists lists,
-                   MessageSink& messages, FileSystem& files) {
-  ResetAll(table, lists);
-  filePath.clear();
-  fileStamp = {};
+LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
+                         MessageSink& messages, FileSystem& files) {
+  table.Clear();
   // Taken before the file is opened: whatever happens to it afterwards shows at the Save.
   const FileStamp stampAtOpen = files.StampOf(path).value_or(FileStamp{});
 
   const std::unique_ptr<ByteSource> source = files.OpenRead(path);
   if (!source) {
     messages.Show(kFailedToOpenFile);
-    return;
+    return {};
   }
   TextReader reader(*source, path);
   std::u16string line;
@@ -70,7 +57,7 @@ void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
       ++lineNumber;
       if (!ReadLineShape(line, shape)) continue;
       if (shape.IsNameLine()) {
-        ReadNameLine(shape, lineNumber, table, lists.boards);
+        ReadNameLine(shape, lineNumber, table);
       } else if (shape.IsMenuItemLine()) {
         ReadMenuItemLine(line, shape, lineNumber, table, messages);
       }
@@ -81,12 +68,11 @@ void LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
       }
     }
   } catch (const NotTextError&) {
-    ResetAll(table, lists);
+    table.Clear();
     messages.Show(kNotEightBitText);
-    return;
+    return {};
   }
-  filePath = path;
-  fileStamp = stampAtOpen;
+  return {path, stampAtOpen};
 }
 
 }  // namespace trimdeck

@@ -23,10 +23,19 @@ namespace trimdeck {
 #if defined(__GNUC__)
   using Lanes = std::uint16_t __attribute__((vector_size(16)));
   constexpr std::size_t kLanes = 8;
+  // Every lane the same character; written out, as some compilers cannot compare a vector with
+  // a single character.
+  constexpr auto splat = [](char16_t c) {
+    const auto u = static_cast<std::uint16_t>(c);
+    return Lanes{u, u, u, u, u, u, u, u};
+  };
+  const Lanes dot = splat(u'.'), equals = splat(u'='), doubleQuote = splat(u'"'),
+              singleQuote = splat(u'\''), firstMark = splat(kFirstMark);
   for (; i + kLanes <= text.size(); i += kLanes) {
     Lanes v;
     std::memcpy(&v, text.data() + i, sizeof v);
-    const Lanes hit = (v == u'.') | (v == u'=') | (v == u'"') | (v == u'\'') | (v >= kFirstMark);
+    const auto hit = (v == dot) | (v == equals) | (v == doubleQuote) | (v == singleQuote) |
+                     (v >= firstMark);
     // Each lane that matched is all ones; on a little-endian machine lane k of a half is bits 16k
     // to 16k+15 of it.
     std::uint64_t halves[2];

@@ -9,8 +9,9 @@ namespace trimdeck::cli {
 bool LoadedFile::Load(const std::filesystem::path& path) {
   messages.file = path.string();
   try {
-    LoadBoardFile(path, table, filePath, fileStamp, BoardLists{boardRows, menuRows, itemRows},
-                  messages, files);
+    const LoadResult result = LoadBoardFile(path, table, messages, files);
+    filePath = result.path;
+    fileStamp = result.stamp;
   } catch (const PlatformError& error) {
     // Where the window's handler ends with an error box, the load ends with an error message.
     messages.ShowAt(LineOf(error), FromBytes(error.what()), MessageKind::Error);

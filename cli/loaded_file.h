@@ -5,18 +5,16 @@
 #include "catalogue/board_table.h"
 #include "cli/cli_messages.h"
 #include "platform/file_system.h"
-#include "platform/list_rows.h"
 
 namespace trimdeck::cli {
 
-// A board file loaded as a drop on the window loads it, with the lists kept in memory.
+// A board file loaded as a drop on the window loads it.
 struct LoadedFile {
   DiskFileSystem files;
   ConsoleMessageSink messages;
   BoardTable table;
   std::filesystem::path filePath;  // empty unless the file was read to its end
   FileStamp fileStamp;
-  MemoryListRows boardRows, menuRows, itemRows;
 
   // Loads `path`; answers whether it was read to its end.
   bool Load(const std::filesystem::path& path);

@@ -1,14 +1,18 @@
 #pragma once
 
-#include <QString>
+#include <filesystem>
 #include <optional>
-
-class QMimeData;
+#include <vector>
 
 namespace trimdeck {
 
-// The local file that a drop hands to the loader: the last local file of the drop, in the drop's
-// own order. None when the drop holds no local file (text, or only web addresses).
-[[nodiscard]] std::optional<QString> LastLocalFile(const QMimeData& drop);
+// One name of a drop: the local file it names, or nothing for what is not a local file (a web
+// address, say).
+using DroppedName = std::optional<std::filesystem::path>;
+
+// The file that a drop hands to the loader: the last local file of the drop, in the drop's own
+// order. None when the drop holds no local file.
+[[nodiscard]] std::optional<std::filesystem::path> LastLocalFile(
+    const std::vector<DroppedName>& names);
 
 }  // namespace trimdeck

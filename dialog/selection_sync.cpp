@@ -4,7 +4,7 @@
 
 #include "catalogue/board_table.h"
 #include "catalogue/bulk_checks.h"
-#include "platform/list_rows.h"
+#include "dialog/list_rows.h"
 
 namespace trimdeck {
 namespace {
@@ -14,6 +14,14 @@ std::u16string SelectedText(const ListRows& list) {
 }
 
 }  // namespace
+
+void ListBoards(const BoardTable& table, ListRows& boards) {
+  boards.ResetContent();
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+    const BoardRecord& record = table.board(b);
+    boards.AddRow(record.displayName, record.state == CheckState::Checked);
+  }
+}
 
 void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
                     ListRows& items) {

@@ -13,6 +13,10 @@ class BoardTable;
 class CheckListRows;
 class ListRows;
 
+// After a load: the board list gets one row per record, in table order, each with the record's
+// display name and checked as its state says; no row is selected.
+void ListBoards(const BoardTable& table, ListRows& boards);
+
 // After the selection of the board list changed: empties the menu and item lists, then lists the
 // menus of the board whose display name is the selected row's text, in the board's menu order.
 void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,

@@ -1,9 +1,9 @@
-#include "platform/dialog_units.h"
+#include "dialog/dialog_units.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/package_folder.h"
-#include "res/dialog_templates.h"
+#include "dialog/dialog_templates.h"
 #include "res/resource.h"
 
 namespace trimdeck {

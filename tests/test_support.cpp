@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "catalogue/board_file_loader.h"
+#include "dialog/selection_sync.h"
 #include "platform/errors.h"
 
 namespace trimdeck::test {
@@ -70,8 +71,20 @@ std::string WithLfEndings(std::string_view bytes) {
 }
 
 void Loaded::Load(const std::filesystem::path& path) {
-  LoadBoardFile(path, table, filePath, fileStamp, BoardLists{boardRows, menuRows, itemRows},
-                messages, files);
+  // As a drop does: the lists and the path are emptied first, and whatever the load read stays in
+  // the board list, also when it ends with an error.
+  boardRows.ResetContent();
+  menuRows.ResetContent();
+  itemRows.ResetContent();
+  filePath.clear();
+  fileStamp = {};
+  struct ListAtEnd {
+    Loaded& loaded;
+    ~ListAtEnd() { ListBoards(loaded.table, loaded.boardRows); }
+  } listAtEnd{*this};
+  const LoadResult result = LoadBoardFile(path, table, messages, files);
+  filePath = result.path;
+  fileStamp = result.stamp;
 }
 
 std::vector<std::u16string> Loaded::MessageTexts() const {

@@ -10,7 +10,7 @@
 
 #include "catalogue/board_table.h"
 #include "platform/file_system.h"
-#include "platform/list_rows.h"
+#include "dialog/list_rows.h"
 #include "platform/message_sink.h"
 
 namespace trimdeck {

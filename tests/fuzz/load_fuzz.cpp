@@ -6,7 +6,8 @@
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
 #include "platform/errors.h"
-#include "platform/list_rows.h"
+#include "dialog/selection_sync.h"
+#include "dialog/list_rows.h"
 #include "platform/message_sink.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/memory_file_system.h"
@@ -20,24 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static BoardTable& table = *new BoardTable;
   fuzz::MemoryFileSystem files;
   files.files["boards.txt"] = std::string(reinterpret_cast<const char*>(data), size);
-  MemoryListRows boards, menus, items;
-  menus.AddRow(u"left from before", false);
+  MemoryListRows boards;
+  boards.AddRow(u"left from before", false);
   std::filesystem::path filePath = "stale";
-  FileStamp stamp;
   fuzz::CountingSink messages;
   bool complete = true;
   try {
-    LoadBoardFile("boards.txt", table, filePath, stamp, {boards, menus, items}, messages, files);
+    filePath = LoadBoardFile("boards.txt", table, messages, files).path;
   } catch (const PlatformError&) {
     complete = false;  // a name line without a value: what was read stays
   }
-  if (!menus.rows.empty() || !items.rows.empty())
-    Fail("the load left rows in the menu or item list");
+  ListBoards(table, boards);
   // A finished load names its file, except a file refused as not text, which leaves all empty.
   if (complete && filePath != "boards.txt" && !(filePath.empty() && table.boardCount() == 0)) {
     Fail("a finished load names no file");
   }
-  if (!complete && !filePath.empty()) Fail("an unfinished load names a file");
+  if (!complete && filePath != "stale") Fail("an unfinished load changed the file it names");
   if (boards.rows.size() != static_cast<std::size_t>(table.boardCount()))
     Fail("the board list has another number of rows than the table boards");
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {

@@ -11,7 +11,6 @@
 #include "catalogue/line_steps.h"
 #include "platform/byte_stream.h"
 #include "platform/errors.h"
-#include "platform/list_rows.h"
 #include "platform/message_sink.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
@@ -44,15 +43,14 @@ Lines ReadLines(const std::string& bytes) {
 }
 
 bool Load(BoardTable& table, fuzz::MemoryFileSystem& files, FileStamp& stamp) {
-  MemoryListRows boards, menus, items;
-  std::filesystem::path filePath;
   fuzz::CountingSink messages;
   try {
-    LoadBoardFile("boards.txt", table, filePath, stamp, {boards, menus, items}, messages, files);
+    const LoadResult result = LoadBoardFile("boards.txt", table, messages, files);
+    stamp = result.stamp;
+    return !result.path.empty();
   } catch (const PlatformError&) {
     return false;
   }
-  return !filePath.empty();
 }
 
 using ItemKey = std::tuple<std::u16string, std::u16string, std::u16string>;

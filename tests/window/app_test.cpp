@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "app/trimdeck_app.h"
-#include "dialog/trimdeck_dlg.h"
+#include "dialog/qt/trimdeck_dlg.h"
 #include "tests/window/window_test_support.h"
 
 using namespace trimdeck;

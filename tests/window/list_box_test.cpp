@@ -1,5 +1,5 @@
 // The check list as the user works it: real clicks and key presses on a shown list.
-#include "dialog/list_box.h"
+#include "dialog/qt/list_box.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "catalogue/board_table.h"
-#include "dialog/qt_text.h"
+#include "dialog/qt/qt_text.h"
 #include "platform/errors.h"
 #include "res/resource.h"
 #include "tests/window/window_test_support.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "dialog/message_boxes.h"
+#include "dialog/qt/message_boxes.h"
 #include "tests/window/window_test_support.h"
 
 using namespace trimdeck;

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "dialog/qt_text.h"
+#include "dialog/qt/qt_text.h"
 
 namespace trimdeck::test {
 

@@ -9,9 +9,10 @@
 #include <memory>
 
 #include "dialog/folder_opener.h"
-#include "dialog/list_box.h"
-#include "dialog/template_widgets.h"
-#include "dialog/trimdeck_dlg.h"
+#include "dialog/qt/list_box.h"
+#include "dialog/qt/qt_text.h"
+#include "dialog/qt/template_widgets.h"
+#include "dialog/qt/trimdeck_dlg.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 
@@ -38,7 +39,7 @@ void WhenModalOpens(std::function<void(QWidget&)> inspect);
 
 class RecordingFolderOpener : public FolderOpener {
  public:
-  void Open(const QString& text) override { opened.append(text); }
+  void Open(const std::filesystem::path& folder) override { opened.append(FromPath(folder)); }
   QStringList opened;
 };
 

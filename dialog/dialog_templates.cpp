@@ -1,4 +1,4 @@
-#include "res/dialog_templates.h"
+#include "dialog/dialog_templates.h"
 
 #include "res/resource.h"
 

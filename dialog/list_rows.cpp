@@ -1,4 +1,4 @@
-#include "platform/list_rows.h"
+#include "dialog/list_rows.h"
 
 #include <algorithm>
 #include <string>

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dialog_units.h"
-#include "res/dialog_templates.h"
+#include "dialog/dialog_units.h"
+#include "dialog/dialog_templates.h"
 
 class QDialog;
 class QFont;

@@ -1,4 +1,4 @@
-#include "dialog/app_icon.h"
+#include "dialog/qt/app_icon.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "dialog/about_dlg.h"
+#include "dialog/qt/about_dlg.h"
 
 #include <QPushButton>
 
-#include "dialog/app_icon.h"
-#include "dialog/template_widgets.h"
-#include "res/dialog_templates.h"
+#include "dialog/qt/app_icon.h"
+#include "dialog/qt/template_widgets.h"
+#include "dialog/dialog_templates.h"
 #include "res/resource.h"
 
 namespace trimdeck {

@@ -1,4 +1,4 @@
-#include "dialog/template_widgets.h"
+#include "dialog/qt/template_widgets.h"
 
 #include <QDialog>
 #include <QFontMetrics>
@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "dialog/list_box.h"
-#include "dialog/qt_text.h"
+#include "dialog/qt/list_box.h"
+#include "dialog/qt/qt_text.h"
 #include "res/resource.h"
 
 namespace trimdeck {

@@ -1,4 +1,4 @@
-#include "dialog/list_box.h"
+#include "dialog/qt/list_box.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
-#include "dialog/qt_text.h"
+#include "dialog/qt/qt_text.h"
 #include "platform/errors.h"
 
 namespace trimdeck {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/dialog_units.h"
+#include "dialog/dialog_units.h"
 
 // The two dialogs of trimdeck as data: their size, caption and controls in template order, which
 // is also the tab order. Sizes and positions are in dialog units.

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "platform/list_rows.h"
+#include "dialog/list_rows.h"
 
 class QKeyEvent;
 class QMouseEvent;

@@ -1,4 +1,4 @@
-#include "dialog/qt_text.h"
+#include "dialog/qt/qt_text.h"
 
 #include <QFile>
 
@@ -26,6 +26,14 @@ std::filesystem::path ToPath(const QString& localPath) {
   const QByteArray bytes = QFile::encodeName(localPath);
   return std::filesystem::path(
       std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+#endif
+}
+
+QString FromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return QString::fromStdWString(path.native());
+#else
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
 #endif
 }
 

@@ -16,7 +16,8 @@ namespace trimdeck {
 // the bytes are valid UTF-8, else each byte as its Latin-1 character.
 [[nodiscard]] QString ToDisplayText(std::u16string_view fileChars);
 
-// A local path as the file system names it (bytes in the locale's encoding on Linux).
+// A local path as the file system names it (bytes in the locale's encoding on Linux), and back.
 [[nodiscard]] std::filesystem::path ToPath(const QString& localPath);
+[[nodiscard]] QString FromPath(const std::filesystem::path& path);
 
 }  // namespace trimdeck

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "dialog/template_widgets.h"
+#include "dialog/dialog_logic.h"
+#include "dialog/qt/template_widgets.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 
@@ -23,17 +24,19 @@ class FolderOpener;
 class ListBox;
 
 // What the dialog uses of the world outside it; tests put recorders in place. A null member is the
-// real thing: message boxes, the desktop, the disk, a table of the full capacity.
+// real thing: message boxes, the desktop, the disk, a plain table.
 struct DialogServices {
   MessageSink* messages = nullptr;
   FolderOpener* folders = nullptr;
   FileSystem* files = nullptr;
-  std::function<std::unique_ptr<BoardTable>()> newTable;
+  DialogLogic::TableFactory newTable;
 };
 
-// The main window: the board, menu and item lists, the label, the package folder box and the
-// Folder, Save and Close buttons. A file dropped on it is loaded; Save writes the checks back into
-// that file; Close, Escape and the close box end it without a question.
+// The main window on Qt: the board, menu and item lists, the label, the package folder box and
+// the Folder, Save and Close buttons. It builds the widgets from the dialog template, connects
+// them, and forwards every user action to its DialogLogic, which does the work: a file dropped on
+// it is loaded; Save writes the checks back into that file; Close, Escape and the close box end it
+// without a question.
 class CtrimdeckDlg : public QDialog {
   Q_OBJECT
 
@@ -47,55 +50,38 @@ class CtrimdeckDlg : public QDialog {
   int DoModal();
 
   // The table, or null before OnInitDialog obtained it and after OnDestroy released it.
-  [[nodiscard]] const BoardTable* table() const { return m_boards.get(); }
-  [[nodiscard]] const std::filesystem::path& filePath() const { return m_filePath; }
+  [[nodiscard]] const BoardTable* table() const { return m_logic->table(); }
+  [[nodiscard]] const std::filesystem::path& filePath() const { return m_logic->filePath(); }
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
-#ifdef Q_OS_WIN
-  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
-#endif
   void done(int result) override;
 
  private:
   void DoDataExchange();
   void ConnectMessageMap();
   bool OnInitDialog();
-  void AddAboutItemToSystemMenu();
+  void AddAboutItemToContextMenu();
   void OnSysCommand(unsigned command);
-  void OnDropFiles(const QMimeData& drop);
-  void OnBoardSelChange();
-  void OnMenuSelChange();
-  void OnBoardCheckChange();
-  void OnItemCheckChange();
-  void OnSave();
   void OnOpenFolder();
   void OnDestroy();
-
-  // Runs a handler: each distinct report is shown once, and a platform error that ends the
-  // handler is shown in an error box, after which the dialog goes on.
-  template <typename Body>
-  void RunHandler(Body&& body);
 
   DialogServices m_services;
   std::unique_ptr<MessageSink> m_ownMessages;
   std::unique_ptr<FolderOpener> m_ownFolders;
   std::unique_ptr<FileSystem> m_ownFiles;
-  OncePerTextMessageSink m_reports;
 
   QIcon m_hIcon;
-  std::unique_ptr<BoardTable> m_boards;
-  std::filesystem::path m_filePath;
-  FileStamp m_fileStamp;
   std::vector<TemplateControl> m_controls;
   ListBox* m_boardList = nullptr;
   ListBox* m_itemList = nullptr;
   ListBox* m_menuList = nullptr;
   QLineEdit* m_folderEdit = nullptr;
   QMenu* m_contextMenu = nullptr;
+  std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
 };
 
 }  // namespace trimdeck

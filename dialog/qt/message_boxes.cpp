@@ -1,10 +1,10 @@
-#include "dialog/message_boxes.h"
+#include "dialog/qt/message_boxes.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "dialog/qt_text.h"
+#include "dialog/qt/qt_text.h"
 
 namespace trimdeck {
 

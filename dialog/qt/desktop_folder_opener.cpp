@@ -1,0 +1,15 @@
+#include "dialog/qt/desktop_folder_opener.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+#include "dialog/qt/qt_text.h"
+
+namespace trimdeck {
+
+void DesktopFolderOpener::Open(const std::filesystem::path& folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(FromPath(folder)));
+}
+
+}  // namespace trimdeck
