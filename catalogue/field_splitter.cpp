@@ -9,20 +9,20 @@ namespace {
 // Fills `fields` from the front, reusing the strings (and their memory) that it already holds.
 class FieldWriter {
  public:
-  explicit FieldWriter(std::vector<std::u16string>& fields) : fields_(fields) {}
+  explicit FieldWriter(std::vector<std::u16string>& fields) : m_fields(fields) {}
   std::u16string& Put(std::u16string_view field) {
-    if (count_ < fields_.size()) {
-      fields_[count_].assign(field);
+    if (m_count < m_fields.size()) {
+      m_fields[m_count].assign(field);
     } else {
-      fields_.emplace_back(field);
+      m_fields.emplace_back(field);
     }
-    return fields_[count_++];
+    return m_fields[m_count++];
   }
-  ~FieldWriter() { fields_.resize(count_); }
+  ~FieldWriter() { m_fields.resize(m_count); }
 
  private:
-  std::vector<std::u16string>& fields_;
-  std::size_t count_ = 0;
+  std::vector<std::u16string>& m_fields;
+  std::size_t m_count = 0;
 };
 
 // False only for a text without quotes and marks, in which every delimiter cuts.

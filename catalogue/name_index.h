@@ -20,10 +20,10 @@ class NameIndex {
   template <typename NameOf>
   [[nodiscard]] std::optional<std::int32_t> Find(std::int32_t board, std::int32_t menu,
                                                  std::u16string_view name, NameOf nameOf) const {
-    if (slots_.empty()) return std::nullopt;
+    if (m_slots.empty()) return std::nullopt;
     const std::uint64_t hash = HashOf(board, menu, name);
     for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-      const Slot& slot = slots_[at];
+      const Slot& slot = m_slots[at];
       if (slot.index < 0) return std::nullopt;
       if (slot.hash == hash && slot.board == board && slot.menu == menu &&
           nameOf(slot.board, slot.menu, slot.index) == name) {
@@ -37,13 +37,13 @@ class NameIndex {
   template <typename NameOf>
   std::int32_t Insert(std::int32_t board, std::int32_t menu, std::u16string_view name,
                       std::int32_t index, NameOf nameOf) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    if ((m_used + 1) * 2 > m_slots.size()) Grow();
     const std::uint64_t hash = HashOf(board, menu, name);
     for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-      Slot& slot = slots_[at];
+      Slot& slot = m_slots[at];
       if (slot.index < 0) {
         slot = {hash, board, menu, index};
-        ++used_;
+        ++m_used;
         return index;
       }
       if (slot.hash == hash && slot.board == board && slot.menu == menu &&
@@ -54,8 +54,8 @@ class NameIndex {
   }
 
   void Clear() noexcept {
-    slots_.clear();
-    used_ = 0;
+    m_slots.clear();
+    m_used = 0;
   }
 
  private:
@@ -75,21 +75,21 @@ class NameIndex {
                                 ((parents + 1) * 0x9E3779B97F4A7C15ULL);
     return mixed ^ (mixed >> 29);
   }
-  [[nodiscard]] std::size_t Mask() const { return slots_.size() - 1; }
+  [[nodiscard]] std::size_t Mask() const { return m_slots.size() - 1; }
 
   void Grow() {
-    std::vector<Slot> old(slots_.empty() ? 64 : slots_.size() * 2);
-    old.swap(slots_);
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
     for (const Slot& slot : old) {
       if (slot.index < 0) continue;
       std::size_t at = slot.hash & Mask();
-      while (slots_[at].index >= 0) at = (at + 1) & Mask();
-      slots_[at] = slot;
+      while (m_slots[at].index >= 0) at = (at + 1) & Mask();
+      m_slots[at] = slot;
     }
   }
 
-  std::vector<Slot> slots_;  // a power of two long, at most half full
-  std::size_t used_ = 0;
+  std::vector<Slot> m_slots;  // a power of two long, at most half full
+  std::size_t m_used = 0;
 };
 
 }  // namespace trimdeck

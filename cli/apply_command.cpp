@@ -1,8 +1,6 @@
 #include "cli/apply_command.h"
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "catalogue/bulk_checks.h"
@@ -11,6 +9,7 @@
 #include "cli/selection_file.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
+#include "platform/handler_end.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
@@ -61,17 +60,11 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   return std::nullopt;
 }
 
-std::string ReadAll(FileSystem& files, const std::filesystem::path& path) {
-  const std::unique_ptr<ByteSource> source = files.OpenRead(path);
-  if (!source) throw FileError(path, "Failed to open file " + path.string());
-  MemorySink sink;
-  CopyStream(*source, sink);
-  return std::move(sink.bytes);
-}
-
 // What a Save would write, without writing: the same rewrite, from the file into memory.
 void PrintDryRun(LoadedFile& loaded) {
-  const std::string before = ReadAll(loaded.files, loaded.filePath);
+  const std::optional<std::string> read = ReadWhole(loaded.files, loaded.filePath);
+  if (!read) throw FileError(loaded.filePath, "Failed to open file " + loaded.filePath.string());
+  const std::string& before = *read;
   const std::filesystem::path backup = WithSuffix(loaded.filePath, kBackupSuffix);
   PreviousComments previous(loaded.files, backup, loaded.files.Exists(backup));
   MemorySource source(before);
@@ -85,10 +78,9 @@ void PrintDryRun(LoadedFile& loaded) {
 bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   Selection selection;
   try {
-    std::ifstream in(options.selection, std::ios::binary);
-    if (!in) throw SelectionError("it cannot be opened");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    selection = ParseSelection(text);
+    const std::optional<std::string> text = ReadWhole(loaded.files, options.selection);
+    if (!text) throw SelectionError("it cannot be opened");
+    selection = ParseSelection(*text);
   } catch (const SelectionError& error) {
     PrintError("the selection file " + options.selection + " cannot be used: " + error.what() +
                "; nothing was written");
@@ -135,21 +127,18 @@ int RunApply(const ApplyOptions& options) {
     }
   }
   const bool refused = !options.allowEmptyMenus && ReportEmptyMenus(loaded.table);
-  try {
+  int status = 1;
+  // Where the window's Save handler ends.
+  RunToEndOfHandler(loaded.messages, [&] {
     if (options.dryRun) {
       PrintDryRun(loaded);
-      return refused ? 1 : 0;
+      status = refused ? 1 : 0;
+    } else if (!refused && SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table,
+                                         loaded.messages, loaded.files)) {
+      status = 0;
     }
-    if (refused) return 1;
-    return SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
-                         loaded.files)
-               ? 0
-               : 1;
-  } catch (const PlatformError& error) {
-    // Where the window's Save handler ends with an error box.
-    loaded.messages.Show(FromBytes(error.what()), MessageKind::Error);
-    return 1;
-  }
+  });
+  return status;
 }
 
 }  // namespace trimdeck::cli

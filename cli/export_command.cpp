@@ -1,7 +1,6 @@
 #include "cli/export_command.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "cli/cli_messages.h"
@@ -18,26 +17,8 @@ int RunExport(const ExportOptions& options) {
     std::cout << text;
     return std::cout.flush() ? 0 : 1;
   }
-  // Written beside the output and renamed over it once complete, so that a selection already
-  // there is never left half replaced.
-  const std::filesystem::path output(options.output);
-  std::filesystem::path partial = output;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      PrintError("cannot write the selection file " + options.output);
-      return 1;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, output, error);
-  if (error) {
-    std::filesystem::remove(partial, error);
+  // Written whole or not at all: a selection already there is never left half replaced.
+  if (!loaded.files.WriteWhole(options.output, text)) {
     PrintError("cannot write the selection file " + options.output);
     return 1;
   }

@@ -10,7 +10,7 @@
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
 #include "cli/show_command.h"
-#include "platform/errors.h"
+#include "platform/handler_end.h"
 
 namespace {
 
@@ -147,18 +147,23 @@ int main(int argc, char** argv) {
     return status == 0 ? 0 : kExitUsage;
   }
 
-  try {
-    if (*showCommand) return trimdeck::cli::RunShow(show);
-    if (*exportCommand) return trimdeck::cli::RunExport(exportOptions);
-    apply.uncheckNewBoards = newBoards == "uncheck";
-    apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},
-                                                   {{checkItem, true}, {uncheckItem, false}},
-                                                   {{checkAll, true}, {uncheckAll, false}},
-                                                   only});
-    return trimdeck::cli::RunApply(apply);
-  } catch (const std::exception& error) {
-    // The end of the handler: a platform error is reported here, as the window reports it.
-    trimdeck::cli::PrintError(error.what());
-    return kExitFailure;
-  }
+  int status = kExitFailure;
+  // The end of the command, as of a handler of the window: what a command did not report itself
+  // is reported here.
+  trimdeck::cli::ConsoleMessageSink messages;
+  trimdeck::RunToEndOfHandler(messages, [&] {
+    if (*showCommand) {
+      status = trimdeck::cli::RunShow(show);
+    } else if (*exportCommand) {
+      status = trimdeck::cli::RunExport(exportOptions);
+    } else {
+      apply.uncheckNewBoards = newBoards == "uncheck";
+      apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},
+                                                     {{checkItem, true}, {uncheckItem, false}},
+                                                     {{checkAll, true}, {uncheckAll, false}},
+                                                     only});
+      status = trimdeck::cli::RunApply(apply);
+    }
+  });
+  return status;
 }

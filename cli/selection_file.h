@@ -15,6 +15,8 @@
 // Names are UTF-8 where the file's bytes are valid UTF-8 and otherwise one character per byte, as
 // in `show --json`; "name" of a board, "title" of a menu and "label" of an item are for people
 // reading the file, are not used to match, and may be missing (files written before they were).
+#include "catalogue/selection.h"
+
 namespace trimdeck {
 class BoardTable;
 }
@@ -23,23 +25,6 @@ namespace trimdeck::cli {
 
 inline constexpr const char* kSelectionFormat = "trimdeck-selection";
 inline constexpr int kSelectionVersion = 1;
-
-struct SelectedItem {
-  std::string name;
-  bool checked;
-};
-struct SelectedMenu {
-  std::string name;
-  std::vector<SelectedItem> items;
-};
-struct SelectedBoard {
-  std::string id;
-  bool checked;
-  std::vector<SelectedMenu> menus;
-};
-struct Selection {
-  std::vector<SelectedBoard> boards;
-};
 
 // A selection file that cannot be read; the text says why.
 class SelectionError : public std::runtime_error {
@@ -54,19 +39,5 @@ class SelectionError : public std::runtime_error {
 // Reads a selection file's text; throws SelectionError for text that is not JSON, a format or a
 // version this program does not know, or an entry that lacks what it needs.
 [[nodiscard]] Selection ParseSelection(const std::string& text);
-
-struct SelectionCounts {
-  int boardsSet = 0, itemsSet = 0;
-  int boardsSkipped = 0, itemsSkipped = 0;  // in the selection, not in the file
-  int boardsNew = 0, itemsNew = 0;          // in the file, not in the selection
-};
-
-// Gives every board and item of `table` that the selection names (by board id, menu and item
-// name; the first board with an id) the selection's state. Boards of the table that the selection
-// does not name stay as they are, or are unchecked with `uncheckNewBoards`; their items, and items
-// new in a named board, stay as they are. Each entry of the selection that the table lacks is
-// added to `notInFile` as "board ID" or "item ID MENU ITEM".
-SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bool uncheckNewBoards,
-                               std::vector<std::string>& notInFile);
 
 }  // namespace trimdeck::cli

@@ -7,9 +7,9 @@
 namespace trimdeck {
 
 std::size_t MemorySource::Read(char* buffer, std::size_t capacity) {
-  const std::size_t count = std::min(capacity, bytes_.size() - position_);
-  std::memcpy(buffer, bytes_.data() + position_, count);
-  position_ += count;
+  const std::size_t count = std::min(capacity, m_bytes.size() - m_position);
+  std::memcpy(buffer, m_bytes.data() + m_position, count);
+  m_position += count;
   return count;
 }
 

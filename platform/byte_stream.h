@@ -23,12 +23,12 @@ class ByteSink {
 
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
   std::size_t Read(char* buffer, std::size_t capacity) override;
 
  private:
-  std::string_view bytes_;
-  std::size_t position_ = 0;
+  std::string_view m_bytes;
+  std::size_t m_position = 0;
 };
 
 class MemorySink : public ByteSink {

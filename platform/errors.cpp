@@ -5,7 +5,7 @@
 namespace trimdeck {
 
 FileError::FileError(const std::filesystem::path& path, const std::string& what)
-    : PlatformError(what), path_(path) {}
+    : PlatformError(what), m_path(path) {}
 
 NotTextError::NotTextError(const std::filesystem::path& path)
     : FileError(path, "File is not 8-bit text (it holds a zero byte, as UTF-16 text does): " +

@@ -20,10 +20,10 @@ class PlatformError : public std::runtime_error {
 class FileError : public PlatformError {
  public:
   FileError(const std::filesystem::path& path, const std::string& what);
-  [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+  [[nodiscard]] const std::filesystem::path& path() const noexcept { return m_path; }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 // A file holds a zero byte and so is not 8-bit text (UTF-16 text, for instance).
@@ -37,11 +37,11 @@ class NotTextError : public FileError {
 class InvalidArgumentError : public PlatformError {
  public:
   explicit InvalidArgumentError(const std::string& what, std::size_t line = 0)
-      : PlatformError(what), line_(line) {}
-  [[nodiscard]] std::size_t line() const noexcept { return line_; }
+      : PlatformError(what), m_line(line) {}
+  [[nodiscard]] std::size_t line() const noexcept { return m_line; }
 
  private:
-  std::size_t line_;
+  std::size_t m_line;
 };
 
 // The line of the file that `error` is about, or 0 when it names none.

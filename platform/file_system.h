@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/byte_stream.h"
 
@@ -57,7 +59,19 @@ class FileSystem {
   // failure, and then the file is untouched.
   [[nodiscard]] virtual std::unique_ptr<FileWriter> OpenWrite(
       const std::filesystem::path& path) = 0;
+
+  // Makes `bytes` the whole content of the file at `path`, created or replaced. The new content is
+  // written where no name shows it and takes the name only once it is complete and on disk, so a
+  // crash, a kill or a full disk leaves the old file or the new one, never a part. False, with
+  // the old file as it was, on failure.
+  [[nodiscard]] virtual bool WriteWhole(const std::filesystem::path& path,
+                                        std::string_view bytes) = 0;
 };
+
+// The whole content of the regular file at `path`; none when it cannot be opened (OpenRead).
+// A read error throws FileError.
+[[nodiscard]] std::optional<std::string> ReadWhole(FileSystem& files,
+                                                   const std::filesystem::path& path);
 
 // The operating system's files.
 class DiskFileSystem : public FileSystem {
@@ -75,6 +89,7 @@ class DiskFileSystem : public FileSystem {
   void Remove(const std::filesystem::path& path) override;
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
  private:
   CopyStaging m_staging;

@@ -13,63 +13,63 @@ constexpr char kEndMark = 0x1A;
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::filesystem::path path)
-    : source_(source), path_(std::move(path)), buffer_(kBufferBytes), characters_(kBufferBytes) {}
+    : m_source(source), m_path(std::move(path)), m_buffer(kBufferBytes), m_characters(kBufferBytes) {}
 
 bool TextReader::Fill() {
-  position_ = 0;
-  end_ = source_.Read(buffer_.data(), buffer_.size());
-  const char* data = buffer_.data();
+  m_position = 0;
+  m_end = m_source.Read(m_buffer.data(), m_buffer.size());
+  const char* data = m_buffer.data();
   const auto* from = reinterpret_cast<const unsigned char*>(data);
-  char16_t* to = characters_.data();
-  for (std::size_t i = 0; i < end_; ++i) to[i] = static_cast<char16_t>(from[i]);
-  plainBuffer_ = !std::memchr(data, '\r', end_) && !std::memchr(data, kEndMark, end_) &&
-                 !std::memchr(data, 0, end_);
-  return end_ != 0;
+  char16_t* to = m_characters.data();
+  for (std::size_t i = 0; i < m_end; ++i) to[i] = static_cast<char16_t>(from[i]);
+  m_plainBuffer = !std::memchr(data, '\r', m_end) && !std::memchr(data, kEndMark, m_end) &&
+                 !std::memchr(data, 0, m_end);
+  return m_end != 0;
 }
 
 bool TextReader::ReadString(std::u16string& line) {
   line.clear();
-  lineEndedWithLf_ = false;
-  lineBytes_.reset();
-  if (finished_) return false;
+  m_lineEndedWithLf = false;
+  m_lineBytes.reset();
+  if (m_finished) return false;
   bool any = false;        // whether this line has begun: a final line may be empty but for a CR
   bool pendingCr = false;  // a CR whose fate depends on the next byte
   while (true) {
-    if (position_ == end_ && !Fill()) {
-      finished_ = true;
+    if (m_position == m_end && !Fill()) {
+      m_finished = true;
       if (pendingCr) line.push_back(u'\r');
       return any;
     }
-    const char* data = buffer_.data();
+    const char* data = m_buffer.data();
     if (!pendingCr) {
       // Fast path: the bytes up to the next LF (or the buffer's end) become the line's characters
       // in one go, unless one of them is a CR, an end mark or a zero.
-      const void* lf = std::memchr(data + position_, '\n', end_ - position_);
+      const void* lf = std::memchr(data + m_position, '\n', m_end - m_position);
       const std::size_t stop =
-          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
-      const std::size_t count = stop - position_;
-      const char* stretch = data + position_;
+          lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : m_end;
+      const std::size_t count = stop - m_position;
+      const char* stretch = data + m_position;
       const bool special =
-          !plainBuffer_ && (std::memchr(stretch, '\r', count) ||
+          !m_plainBuffer && (std::memchr(stretch, '\r', count) ||
                             std::memchr(stretch, kEndMark, count) || std::memchr(stretch, 0, count));
       if (!special) {
-        line.append(characters_.data() + position_, count);
-        any = any || stop > position_;
-        position_ = stop;
+        line.append(m_characters.data() + m_position, count);
+        any = any || stop > m_position;
+        m_position = stop;
         if (lf) {
-          if (line.size() == count) lineBytes_ = std::string_view(stretch, count);
-          ++position_;
-          lineEndedWithLf_ = true;
+          if (line.size() == count) m_lineBytes = std::string_view(stretch, count);
+          ++m_position;
+          m_lineEndedWithLf = true;
           return true;
         }
         continue;
       }
     }
-    while (position_ < end_) {
-      const char c = data[position_];
+    while (m_position < m_end) {
+      const char c = data[m_position];
       if (c == '\n') {
-        ++position_;
-        lineEndedWithLf_ = true;
+        ++m_position;
+        m_lineEndedWithLf = true;
         return true;  // a CR just before the LF is dropped
       }
       if (pendingCr) {
@@ -77,12 +77,12 @@ bool TextReader::ReadString(std::u16string& line) {
         pendingCr = false;
       }
       if (c == kEndMark) {
-        finished_ = true;
-        endedAtMark_ = true;
-        return any;  // position_ stays on the mark, for CopyRest
+        m_finished = true;
+        m_endedAtMark = true;
+        return any;  // m_position stays on the mark, for CopyRest
       }
-      if (c == '\0') throw NotTextError(path_);
-      ++position_;
+      if (c == '\0') throw NotTextError(m_path);
+      ++m_position;
       any = true;
       if (c == '\r') {
         pendingCr = true;
@@ -94,10 +94,10 @@ bool TextReader::ReadString(std::u16string& line) {
 }
 
 void TextReader::CopyRest(ByteSink& sink) {
-  if (!endedAtMark_) return;
-  sink.Write(std::string_view(buffer_.data() + position_, end_ - position_));
-  position_ = end_;
-  CopyStream(source_, sink);
+  if (!m_endedAtMark) return;
+  sink.Write(std::string_view(m_buffer.data() + m_position, m_end - m_position));
+  m_position = m_end;
+  CopyStream(m_source, sink);
 }
 
 }  // namespace trimdeck

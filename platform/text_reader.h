@@ -28,17 +28,17 @@ class TextReader {
 
   // After ReadString answered true: whether that line ended with an LF, rather than at the end of
   // the text.
-  [[nodiscard]] bool LineEndedWithLineFeed() const noexcept { return lineEndedWithLf_; }
+  [[nodiscard]] bool LineEndedWithLineFeed() const noexcept { return m_lineEndedWithLf; }
 
   // After ReadString answered true: the bytes that the line was read from, when they stood
   // together in the reader's buffer and needed no rule but the plain one (no CR in them), so that
   // a writer can copy them instead of converting the line back; empty otherwise. Valid until the
   // next read.
-  [[nodiscard]] std::optional<std::string_view> LineBytes() const noexcept { return lineBytes_; }
+  [[nodiscard]] std::optional<std::string_view> LineBytes() const noexcept { return m_lineBytes; }
 
   // After ReadString answered false: whether the text ended at a byte 0x1A rather than at the end
   // of the stream.
-  [[nodiscard]] bool EndedAtEndMark() const noexcept { return endedAtMark_; }
+  [[nodiscard]] bool EndedAtEndMark() const noexcept { return m_endedAtMark; }
 
   // After ReadString answered false: copies the byte 0x1A that ended the text and every byte
   // after it to `sink`. Copies nothing when the text ran to the end of the stream.
@@ -47,19 +47,19 @@ class TextReader {
  private:
   bool Fill();
 
-  ByteSource& source_;
-  std::filesystem::path path_;
-  std::vector<char> buffer_;
+  ByteSource& m_source;
+  std::filesystem::path m_path;
+  std::vector<char> m_buffer;
   // The buffer's bytes as characters, converted in one pass as it is filled, and whether it holds
   // none of the bytes that a line must be read byte by byte for (CR, the end mark, zero).
-  std::vector<char16_t> characters_;
-  bool plainBuffer_ = false;
-  std::size_t position_ = 0;
-  std::optional<std::string_view> lineBytes_;
-  std::size_t end_ = 0;
-  bool finished_ = false;
-  bool endedAtMark_ = false;
-  bool lineEndedWithLf_ = false;
+  std::vector<char16_t> m_characters;
+  bool m_plainBuffer = false;
+  std::size_t m_position = 0;
+  std::optional<std::string_view> m_lineBytes;
+  std::size_t m_end = 0;
+  bool m_finished = false;
+  bool m_endedAtMark = false;
+  bool m_lineEndedWithLf = false;
 };
 
 }  // namespace trimdeck

@@ -7,8 +7,8 @@
 
 namespace trimdeck {
 
-ChangedBoards::ChangedBoards(const BoardTable& table) : table_(table) {
-  changed_.resize(static_cast<std::size_t>(table.boardCount()));
+ChangedBoards::ChangedBoards(const BoardTable& table) : m_table(table) {
+  m_changed.resize(static_cast<std::size_t>(table.boardCount()));
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
     bool changed = board.state != board.loadedState;
@@ -18,7 +18,7 @@ ChangedBoards::ChangedBoards(const BoardTable& table) : table_(table) {
       changed = std::any_of(menu.items.begin(), menu.items.end(),
                             [](const MenuItemRecord& item) { return item.state != item.loadedState; });
     }
-    changed_[static_cast<std::size_t>(b)] = changed;
+    m_changed[static_cast<std::size_t>(b)] = changed;
   }
 }
 
@@ -29,12 +29,12 @@ bool ChangedBoards::KeepsLine(std::u16string_view line) {
   if (i != std::u16string_view::npos && line[i] == u'.') {
     std::u16string_view id = line.substr(0, i);
     if (!id.empty() && id.front() == u'#') {
-      id_.assign(id);
-      std::erase(id_, u'#');
-      id = id_;
+      m_id.assign(id);
+      std::erase(m_id, u'#');
+      id = m_id;
     }
-    const auto board = table_.FindBoardById(id);
-    return !board || !changed_[static_cast<std::size_t>(*board)];
+    const auto board = m_table.FindBoardById(id);
+    return !board || !m_changed[static_cast<std::size_t>(*board)];
   }
   if (i != std::u16string_view::npos && line[i] != u'=') return false;  // a quote or a mark
   return true;  // an "=" before any ".", or neither: no board's line

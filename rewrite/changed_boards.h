@@ -21,9 +21,9 @@ class ChangedBoards {
   [[nodiscard]] bool KeepsLine(std::u16string_view line);
 
  private:
-  const BoardTable& table_;
-  std::vector<bool> changed_;  // per record
-  std::u16string id_;          // scratch for an id without its "#"s
+  const BoardTable& m_table;
+  std::vector<bool> m_changed;  // per record
+  std::u16string m_id;          // scratch for an id without its "#"s
 };
 
 }  // namespace trimdeck

@@ -8,22 +8,22 @@ namespace trimdeck {
 
 PreviousComments::PreviousComments(FileSystem& files, std::filesystem::path backupPath,
                                    bool backupExisted)
-    : files_(files), backupPath_(std::move(backupPath)), loaded_(!backupExisted) {}
+    : m_files(files), m_backupPath(std::move(backupPath)), m_loaded(!backupExisted) {}
 
 bool PreviousComments::Contains(std::u16string_view line) {
-  if (!loaded_) Load();
-  return lines_.contains(std::u16string(line));
+  if (!m_loaded) Load();
+  return m_lines.contains(std::u16string(line));
 }
 
 void PreviousComments::Load() {
-  loaded_ = true;
-  const std::unique_ptr<ByteSource> source = files_.OpenRead(backupPath_);
+  m_loaded = true;
+  const std::unique_ptr<ByteSource> source = m_files.OpenRead(m_backupPath);
   if (!source) return;
-  TextReader reader(*source, backupPath_);
+  TextReader reader(*source, m_backupPath);
   std::u16string line;
   try {
     while (reader.ReadString(line)) {
-      if (!line.empty() && line.front() == u'#') lines_.insert(line);
+      if (!line.empty() && line.front() == u'#') m_lines.insert(line);
     }
   } catch (const PlatformError&) {
     // What was read stands; the rest of the backup cannot tell author comments apart anyway.

@@ -25,10 +25,10 @@ class PreviousComments {
  private:
   void Load();
 
-  FileSystem& files_;
-  std::filesystem::path backupPath_;
-  bool loaded_;
-  std::unordered_set<std::u16string> lines_;
+  FileSystem& m_files;
+  std::filesystem::path m_backupPath;
+  bool m_loaded;
+  std::unordered_set<std::u16string> m_lines;
 };
 
 }  // namespace trimdeck

@@ -116,6 +116,26 @@ TEST_P(FullDiskTest, LosesNothing) {
   }
 }
 
+// A file written whole (a selection file, say) on a disk that fills: the old one stays as it was,
+// and nothing of the new one is left beside it.
+TEST_F(FullDiskTest, AFileWrittenWholeStaysAsItWasWhenTheDiskFills) {
+  const auto selection = mountPoint / "rp2040.json";
+  test::WriteFile(selection, "old");
+  FillLeaving(8192);
+  DiskFileSystem files;
+  EXPECT_FALSE(files.WriteWhole(selection, std::string(256 * 1024, 'x')));
+  EXPECT_EQ(ReadFile(selection), "old");
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(mountPoint)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"boards.txt", "filler", "rp2040.json"}));
+  std::filesystem::remove(mountPoint / "filler");
+  EXPECT_TRUE(files.WriteWhole(selection, "new"));
+  EXPECT_EQ(ReadFile(selection), "new");
+}
+
 using Staging = DiskFileSystem::CopyStaging;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullDiskTest,

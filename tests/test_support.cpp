@@ -16,12 +16,12 @@ namespace trimdeck::test {
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "trimdeck-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  m_path = pattern;
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::remove_all(m_path, ignored);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -110,28 +110,28 @@ class FailingWriter : public FileWriter {
  public:
   FailingWriter(std::unique_ptr<FileWriter> inner, std::filesystem::path path, std::size_t budget,
                 bool outOfMemory)
-      : inner_(std::move(inner)),
-        path_(std::move(path)),
-        budget_(budget),
-        outOfMemory_(outOfMemory) {}
+      : m_inner(std::move(inner)),
+        m_path(std::move(path)),
+        m_budget(budget),
+        m_outOfMemory(outOfMemory) {}
   void Write(std::string_view bytes) override {
-    if (bytes.size() > budget_) {
-      inner_->Write(bytes.substr(0, budget_));
-      inner_->Commit();  // what was written reaches the file, as on a disk that filled up
-      budget_ = 0;
-      if (outOfMemory_) throw std::bad_alloc();
-      throw FileError(path_, "Error writing " + path_.string() + ": injected failure");
+    if (bytes.size() > m_budget) {
+      m_inner->Write(bytes.substr(0, m_budget));
+      m_inner->Commit();  // what was written reaches the file, as on a disk that filled up
+      m_budget = 0;
+      if (m_outOfMemory) throw std::bad_alloc();
+      throw FileError(m_path, "Error writing " + m_path.string() + ": injected failure");
     }
-    budget_ -= bytes.size();
-    inner_->Write(bytes);
+    m_budget -= bytes.size();
+    m_inner->Write(bytes);
   }
-  void Commit() override { inner_->Commit(); }
+  void Commit() override { m_inner->Commit(); }
 
  private:
-  std::unique_ptr<FileWriter> inner_;
-  std::filesystem::path path_;
-  std::size_t budget_;
-  bool outOfMemory_;
+  std::unique_ptr<FileWriter> m_inner;
+  std::filesystem::path m_path;
+  std::size_t m_budget;
+  bool m_outOfMemory;
 };
 
 }  // namespace
@@ -156,6 +156,11 @@ std::unique_ptr<FileWriter> FaultyFileSystem::OpenWrite(const std::filesystem::p
                                            failOutOfMemory);
   }
   return writer;
+}
+
+bool FaultyFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+  if (failWriteWhole && *failWriteWhole == path) return false;
+  return DiskFileSystem::WriteWhole(path, bytes);
 }
 
 }  // namespace trimdeck::test

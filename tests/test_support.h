@@ -27,13 +27,13 @@ class TempDir {
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
   [[nodiscard]] std::filesystem::path operator/(const std::string& name) const {
-    return path_ / name;
+    return m_path / name;
   }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 [[nodiscard]] std::string ReadFile(const std::filesystem::path& path);
@@ -83,8 +83,10 @@ class FaultyFileSystem : public DiskFileSystem {
                          const std::filesystem::path& to) override;
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
   std::optional<std::filesystem::path> failCopyTo;
+  std::optional<std::filesystem::path> failWriteWhole;
   std::optional<std::filesystem::path> failOpenRead;
   std::optional<std::filesystem::path> failOpenWrite;
   // The next writer opened for `failWritesOf` throws FileError once this many bytes went through.

@@ -13,13 +13,13 @@ using namespace std::string_literals;
 // Hands out one byte per read, so that every byte pair straddles a buffer refill.
 class OneByteSource : public ByteSource {
  public:
-  explicit OneByteSource(std::string_view bytes) : inner_(bytes) {}
+  explicit OneByteSource(std::string_view bytes) : m_inner(bytes) {}
   std::size_t Read(char* buffer, std::size_t capacity) override {
-    return inner_.Read(buffer, std::min<std::size_t>(capacity, 1));
+    return m_inner.Read(buffer, std::min<std::size_t>(capacity, 1));
   }
 
  private:
-  MemorySource inner_;
+  MemorySource m_inner;
 };
 
 struct ReadCase {

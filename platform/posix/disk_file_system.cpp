@@ -17,26 +17,26 @@ constexpr std::size_t kWriteBufferBytes = 1 << 16;
 // Owns a file descriptor.
 class Descriptor {
  public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  explicit Descriptor(int fd = -1) : m_fd(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() { Close(); }
-  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] int get() const { return m_fd; }
   void Reset(int fd) {
     Close();
-    fd_ = fd;
+    m_fd = fd;
   }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
+  [[nodiscard]] bool valid() const { return m_fd >= 0; }
   // Closes and answers whether the close succeeded (a close can report a late write error).
   bool Close() {
-    if (fd_ < 0) return true;
-    const int result = ::close(fd_);
-    fd_ = -1;
+    if (m_fd < 0) return true;
+    const int result = ::close(m_fd);
+    m_fd = -1;
     return result == 0;
   }
 
  private:
-  int fd_;
+  int m_fd;
 };
 
 // Opens a regular file for reading. O_NONBLOCK keeps the open of a pipe from waiting for a writer;
@@ -76,16 +76,16 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 // unique name beside the path instead, and that name is removed again whatever happens.
 class StagedFile {
  public:
-  StagedFile(std::filesystem::path path, mode_t mode, bool nameless) : path_(std::move(path)) {
-    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+  StagedFile(std::filesystem::path path, mode_t mode, bool nameless) : m_path(std::move(path)) {
+    const std::filesystem::path folder = m_path.parent_path().empty() ? "." : m_path.parent_path();
     if (nameless) {
-      fd_.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-      if (fd_.valid() && ::access("/proc/self/fd", X_OK) == 0) return;
-      fd_.Close();
+      m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      if (m_fd.valid() && ::access("/proc/self/fd", X_OK) == 0) return;
+      m_fd.Close();
     }
-    staging_ = path_.string() + ".partial-XXXXXX";
-    fd_.Reset(::mkostemp(staging_.data(), O_CLOEXEC));
-    if (!fd_.valid() || ::fchmod(fd_.get(), mode & ~CurrentUmask()) != 0) {
+    m_stagingPath = m_path.string() + ".partial-XXXXXX";
+    m_fd.Reset(::mkostemp(m_stagingPath.data(), O_CLOEXEC));
+    if (!m_fd.valid() || ::fchmod(m_fd.get(), mode & ~CurrentUmask()) != 0) {
       Discard();
     }
   }
@@ -93,26 +93,36 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
   ~StagedFile() { Discard(); }
 
-  [[nodiscard]] bool valid() const { return fd_.valid(); }
-  [[nodiscard]] int fd() const { return fd_.get(); }
+  [[nodiscard]] bool valid() const { return m_fd.valid(); }
+  [[nodiscard]] int fd() const { return m_fd.get(); }
 
   // Flushes the file to disk and gives it its name; false, leaving nothing at the path, when the
   // flush fails or something already stands there.
   bool Publish() {
-    if (::fsync(fd_.get()) != 0) return false;
+    if (::fsync(m_fd.get()) != 0) return false;
     bool linked;
-    if (staging_.empty()) {
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (m_stagingPath.empty()) {
+      const std::string self = "/proc/self/fd/" + std::to_string(m_fd.get());
+      linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_path.c_str(), AT_SYMLINK_FOLLOW) == 0;
     } else {
-      linked = ::link(staging_.c_str(), path_.c_str()) == 0;
+      linked = ::link(m_stagingPath.c_str(), m_path.c_str()) == 0;
     }
-    if (!fd_.Close() && linked) {
-      ::unlink(path_.c_str());
+    if (!m_fd.Close() && linked) {
+      ::unlink(m_path.c_str());
       linked = false;
     }
     if (linked) SyncFolder();
     return linked;
+  }
+
+  // Flushes the file to disk and gives it its name in place of what stood there; false, leaving
+  // that as it was, when the flush or the rename fails. Needs a file staged under a name.
+  bool PublishReplacing() {
+    if (m_stagingPath.empty() || ::fsync(m_fd.get()) != 0 || !m_fd.Close()) return false;
+    if (::rename(m_stagingPath.c_str(), m_path.c_str()) != 0) return false;
+    m_stagingPath.clear();
+    SyncFolder();
+    return true;
   }
 
  private:
@@ -123,73 +133,73 @@ class StagedFile {
   }
   // Makes the new name itself durable.
   void SyncFolder() const {
-    const std::filesystem::path folder = path_.parent_path().empty() ? "." : path_.parent_path();
+    const std::filesystem::path folder = m_path.parent_path().empty() ? "." : m_path.parent_path();
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid()) ::fsync(directory.get());
   }
   void Discard() {
-    fd_.Close();
-    if (!staging_.empty()) ::unlink(staging_.c_str());
-    staging_.clear();
+    m_fd.Close();
+    if (!m_stagingPath.empty()) ::unlink(m_stagingPath.c_str());
+    m_stagingPath.clear();
   }
 
-  std::filesystem::path path_;
-  Descriptor fd_;
-  std::string staging_;
+  std::filesystem::path m_path;
+  Descriptor m_fd;
+  std::string m_stagingPath;
 };
 
 class DiskSource : public ByteSource {
  public:
-  DiskSource(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  DiskSource(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
   std::size_t Read(char* buffer, std::size_t capacity) override {
     while (true) {
-      const ssize_t count = ::read(fd_.get(), buffer, capacity);
+      const ssize_t count = ::read(m_fd.get(), buffer, capacity);
       if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) throw FileError(path_, DescribeFileError("Error reading", path_, errno));
+      if (errno != EINTR) throw FileError(m_path, DescribeFileError("Error reading", m_path, errno));
     }
   }
 
  private:
-  Descriptor fd_;
-  std::filesystem::path path_;
+  Descriptor m_fd;
+  std::filesystem::path m_path;
 };
 
 class DiskWriter : public FileWriter {
  public:
-  DiskWriter(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {
-    buffer_.reserve(kWriteBufferBytes);
+  DiskWriter(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {
+    m_buffer.reserve(kWriteBufferBytes);
   }
   void Write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kWriteBufferBytes) {
+    if (m_buffer.size() + bytes.size() > kWriteBufferBytes) {
       Flush();
       if (bytes.size() >= kWriteBufferBytes) {
         WriteThrough(bytes.data(), bytes.size());
         return;
       }
     }
-    buffer_.append(bytes);
+    m_buffer.append(bytes);
   }
   void Commit() override {
     Flush();
-    if (::fsync(fd_.get()) != 0) Fail("Error flushing");
-    if (!fd_.Close()) Fail("Error closing");
+    if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
+    if (!m_fd.Close()) Fail("Error closing");
   }
 
  private:
   void Flush() {
-    WriteThrough(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    WriteThrough(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
   }
   void WriteThrough(const char* bytes, std::size_t count) {
-    if (!WriteAll(fd_.get(), bytes, count)) Fail("Error writing");
+    if (!WriteAll(m_fd.get(), bytes, count)) Fail("Error writing");
   }
   [[noreturn]] void Fail(const char* what) {
-    throw FileError(path_, DescribeFileError(what, path_, errno));
+    throw FileError(m_path, DescribeFileError(what, m_path, errno));
   }
 
-  Descriptor fd_;
-  std::filesystem::path path_;
-  std::string buffer_;
+  Descriptor m_fd;
+  std::filesystem::path m_path;
+  std::string m_buffer;
 };
 
 }  // namespace
@@ -290,6 +300,14 @@ std::unique_ptr<FileWriter> DiskFileSystem::OpenWrite(const std::filesystem::pat
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return nullptr;
   return std::make_unique<DiskWriter>(fd, path);
+}
+
+bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+  // Staged under a name beside the file, as a rename needs one; the mode is that of a new file.
+  StagedFile staged(path, 0666, false);
+  if (!staged.valid()) return false;
+  if (!WriteAll(staged.fd(), bytes.data(), bytes.size())) return false;
+  return staged.PublishReplacing();
 }
 
 }  // namespace trimdeck

@@ -22,6 +22,7 @@ class MemoryFileSystem : public FileSystem {
   void Remove(const std::filesystem::path& path) override { files.erase(path); }
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
  private:
   // Each write of a file gives it a new stamp.
