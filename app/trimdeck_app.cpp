@@ -11,12 +11,16 @@ namespace trimdeck {
 CtrimdeckApp theApp;
 
 int CtrimdeckApp::Run(int argc, char** argv) {
+  // Qt takes its own options out of the arguments; what stays is the file to open, if any, as the
+  // bytes the system gave (trimdeck FILE, or the desktop's "Open with").
   QApplication application(argc, argv);
-  InitInstance();
+  std::optional<std::filesystem::path> file;
+  if (argc > 1) file = std::filesystem::path(argv[argc - 1]);
+  InitInstance(file);
   return 0;
 }
 
-bool CtrimdeckApp::InitInstance() {
+bool CtrimdeckApp::InitInstance(const std::optional<std::filesystem::path>& file) {
   // The name is the executable's; the organisation names where settings would be kept, and
   // trimdeck keeps none.
   QCoreApplication::setApplicationName(ApplicationTitle());
@@ -26,6 +30,7 @@ bool CtrimdeckApp::InitInstance() {
 
   {
     CtrimdeckDlg dialog;
+    if (file) dialog.OpenFile(*file);
     dialog.DoModal();
   }
   return false;

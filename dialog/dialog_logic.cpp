@@ -5,18 +5,24 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
+#include "catalogue/bulk_checks.h"
+#include "catalogue/empty_menus.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
+#include "dialog/questions.h"
 #include "dialog/selection_sync.h"
 #include "platform/handler_end.h"
+#include "platform/package_folder.h"
+#include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 
 namespace trimdeck {
 
-DialogLogic::DialogLogic(Lists lists, MessageSink& shown, FileSystem& files,
+DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
                          FolderOpener& folders, TableFactory newTable)
     : m_lists(lists),
       m_reports(shown),
+      m_questions(questions),
       m_files(files),
       m_folders(folders),
       m_newTable(std::move(newTable)) {}
@@ -45,7 +51,15 @@ void DialogLogic::RunHandler(Body&& body) {
 
 void DialogLogic::OnDropFiles(const std::vector<DroppedName>& names) {
   const std::optional<std::filesystem::path> file = LastLocalFile(names);
-  if (!file) return;
+  if (file) Load(*file);
+}
+
+void DialogLogic::OnOpenFile(const std::filesystem::path& file) {
+  Load(file);
+}
+
+void DialogLogic::Load(const std::filesystem::path& file) {
+  if (!m_boards || !ConfirmLeavingFile()) return;
   RunHandler([&] {
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
@@ -64,7 +78,7 @@ void DialogLogic::OnDropFiles(const std::vector<DroppedName>& names) {
         }
       }
     } listBoards{*m_boards, m_lists.boards};
-    const LoadResult loaded = LoadBoardFile(*file, *m_boards, m_reports, m_files);
+    const LoadResult loaded = LoadBoardFile(file, *m_boards, m_reports, m_files);
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
   });
@@ -87,8 +101,123 @@ void DialogLogic::OnItemCheckChange() {
       [&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
 }
 
-void DialogLogic::OnSave() {
-  RunHandler([&] { SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files); });
+bool DialogLogic::OnSave() {
+  bool saved = false;
+  RunHandler([&] {
+    if (m_filePath.empty()) return;
+    const std::vector<EmptyMenu> empty = FindEmptyMenus(*m_boards);
+    if (!empty.empty()) {
+      std::u16string question(kEmptyMenusQuestion);
+      for (const EmptyMenu& menu : empty) {
+        const BoardRecord& board = m_boards->board(menu.board);
+        question += u"board " + DecodedText(board.boardId) + u": menu " +
+                    DecodedText(board.menus[menu.menu].name) + u"\n";
+      }
+      question += kSaveAnyway;
+      if (m_questions.Ask(question, {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) return;
+    }
+    saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files);
+  });
+  return saved;
+}
+
+bool DialogLogic::HasUnsavedChanges() const {
+  if (!m_boards || m_filePath.empty()) return false;
+  for (std::int32_t b = 0; b < m_boards->boardCount(); ++b) {
+    const BoardRecord& board = m_boards->board(b);
+    if (board.state != board.loadedState) return true;
+    for (const MenuRecord& menu : board.menus) {
+      for (const MenuItemRecord& item : menu.items) {
+        if (item.state != item.loadedState) return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool DialogLogic::ConfirmLeavingFile() {
+  if (!HasUnsavedChanges()) return true;
+  const std::u16string question = std::u16string(kSaveChangesQuestion) +
+                                  DecodedText(FromBytes(m_filePath.filename().string())) + u"?";
+  switch (m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel},
+                          Answer::Cancel)) {
+    case Answer::Save:
+      return OnSave();
+    case Answer::Discard:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::u16string DialogLogic::WindowTitle() const {
+  if (m_filePath.empty()) return std::u16string(kProgramName);
+  const auto text = [](const std::filesystem::path& path) {
+    return DecodedText(FromBytes(path.string()));
+  };
+  std::u16string title;
+  if (const std::optional<PackagePlace> place = PackageOf(m_filePath)) {
+    title = text(m_filePath.filename()) + u" \u2014 " + text(place->architecture);
+    if (!place->version.empty()) title += u" " + text(place->version);
+  } else {
+    title = text(m_filePath);
+  }
+  return title + u" \u2014 " + std::u16string(kProgramName);
+}
+
+void DialogLogic::OnFilterChange(std::u16string_view filter) {
+  RunHandler([&] {
+    const std::u16string folded = FoldCase(filter);
+    for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
+      const BoardRecord& board = m_boards->board(row);
+      const bool shown = folded.empty() ||
+                         FoldCase(DecodedText(board.displayName)).find(folded) != std::u16string::npos ||
+                         FoldCase(DecodedText(board.boardId)).find(folded) != std::u16string::npos;
+      m_lists.boards.SetRowHidden(row, !shown);
+    }
+  });
+}
+
+void DialogLogic::OnSetShownBoards(bool checked) {
+  RunHandler([&] {
+    for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
+      if (m_lists.boards.IsRowHidden(row)) continue;
+      m_lists.boards.SetCheck(row, checked ? 1 : 0);
+      BoardRecord& board = m_boards->board(row);
+      if (checked) {
+        CheckBoardWithItems(board);
+      } else {
+        board.state = Unchecked;
+      }
+    }
+    RelistShownItems();
+  });
+}
+
+void DialogLogic::OnCheckOnlyBoard(int row) {
+  RunHandler([&] {
+    if (row < 0 || row >= m_boards->boardCount()) return;
+    CheckOnly(*m_boards, {row});
+    for (int r = 0; r < m_lists.boards.RowCount() && r < m_boards->boardCount(); ++r) {
+      m_lists.boards.SetCheck(r, r == row ? 1 : 0);
+    }
+    RelistShownItems();
+  });
+}
+
+void DialogLogic::OnSetShownItems(bool checked) {
+  RunHandler([&] {
+    if (m_lists.items.RowCount() == 0) return;
+    for (int row = 0; row < m_lists.items.RowCount(); ++row) {
+      m_lists.items.SetCheck(row, checked ? 1 : 0);
+    }
+    StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
+  });
+}
+
+void DialogLogic::RelistShownItems() {
+  if (m_lists.boards.SelectedRow() < 0 || m_lists.menus.SelectedRow() < 0) return;
+  ListMenuItems(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
 }
 
 void DialogLogic::OnOpenFolder(const std::filesystem::path& folder) {

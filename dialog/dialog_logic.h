@@ -16,9 +16,18 @@ class BoardTable;
 class CheckListRows;
 class FolderOpener;
 class ListRows;
+class Questions;
 
 inline constexpr std::u16string_view kNoTableMemory =
     u"Not enough memory for the board table: trimdeck cannot hold a board file and ends";
+// Asked before a Save that would leave a checked board with a menu whose items are all unchecked;
+// the lines that name them stand between the two parts.
+inline constexpr std::u16string_view kEmptyMenusQuestion =
+    u"These checked boards would show a menu with no item in the IDE, and may not build:\n";
+inline constexpr std::u16string_view kSaveAnyway = u"Save anyway?";
+// Asked before checks that differ from the file's would be lost; the file's name follows.
+inline constexpr std::u16string_view kSaveChangesQuestion = u"Save the changes to ";
+inline constexpr std::u16string_view kProgramName = u"trimdeck";
 
 // What the main dialog does, whatever draws it: it owns the board table and the loaded file's
 // path and stamp, and runs the body of every handler over the lists and services it is given. A
@@ -36,10 +45,10 @@ class DialogLogic {
   // Makes the board table; std::bad_alloc when there is no memory for it.
   using TableFactory = std::function<std::unique_ptr<BoardTable>()>;
 
-  // `shown` shows messages to the user (the window's message boxes); `newTable` is a plain table
-  // when empty.
-  DialogLogic(Lists lists, MessageSink& shown, FileSystem& files, FolderOpener& folders,
-              TableFactory newTable = {});
+  // `shown` shows messages to the user (the window's message boxes) and `questions` asks them;
+  // `newTable` is a plain table when empty.
+  DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
+              FolderOpener& folders, TableFactory newTable = {});
   ~DialogLogic();
   DialogLogic(const DialogLogic&) = delete;
   DialogLogic& operator=(const DialogLogic&) = delete;
@@ -51,15 +60,39 @@ class DialogLogic {
 
   // A drop: loads the last local file of the drop (nothing happens for a drop without one). The
   // lists are emptied first, the board list is filled from the table with what the load read,
-  // and only a file read to its end is the one that Save writes to.
+  // and only a file read to its end is the one that Save writes to. Checks that differ from the
+  // file's are asked about first (ConfirmLeavingFile), and an answer of Cancel loads nothing.
   void OnDropFiles(const std::vector<DroppedName>& names);
+  // Opening a file any other way (the command line, Open…, the installed packages): as a drop of
+  // that one file.
+  void OnOpenFile(const std::filesystem::path& file);
+  // The filter box changed: only the boards whose display name or id holds `filter`, ignoring
+  // case, are shown. Hidden rows keep their checks, and Save writes all.
+  void OnFilterChange(std::u16string_view filter);
+  // The bulk checks of the context menus. On the board list they set every shown board (checking a
+  // board checks all its items); on the item list every item of the shown menu. "Check only" keeps
+  // the board of `row` with all its items and unchecks every other board.
+  void OnSetShownBoards(bool checked);
+  void OnCheckOnlyBoard(int row);
+  void OnSetShownItems(bool checked);
   // The list notifications, as selection_sync.h describes them.
   void OnBoardSelChange();
   void OnMenuSelChange();
   void OnBoardCheckChange();
   void OnItemCheckChange();
-  // Save: writes the checks into the loaded file (SaveBoardFile).
-  void OnSave();
+  // Save: writes the checks into the loaded file (SaveBoardFile). When checked boards would be
+  // left with a menu whose items are all unchecked, asks first; No writes nothing. Answers whether
+  // the file was saved.
+  bool OnSave();
+  // Before what would drop the loaded file's checks (closing, loading another file): when checks
+  // differ from what the file holds, asks whether to save them. Answers whether to go on: after
+  // Discard, or after Save when the Save succeeded; not after Cancel.
+  [[nodiscard]] bool ConfirmLeavingFile();
+  // Whether any check differs from what the loaded file holds.
+  [[nodiscard]] bool HasUnsavedChanges() const;
+  // The window's title: what is loaded ("boards.txt — rp2040 4.7.1 — trimdeck", or the file's
+  // path outside the package layout), or "trimdeck" with nothing loaded.
+  [[nodiscard]] std::u16string WindowTitle() const;
   // Folder: opens `folder`, the text of the folder box as a path.
   void OnOpenFolder(const std::filesystem::path& folder);
   // The window is going: the table is released.
@@ -73,9 +106,13 @@ class DialogLogic {
  private:
   template <typename Body>
   void RunHandler(Body&& body);
+  void Load(const std::filesystem::path& file);
+  // Lists the items of the menu shown again, when one is: checks set in bulk reach them.
+  void RelistShownItems();
 
   Lists m_lists;
   OncePerTextMessageSink m_reports;
+  Questions& m_questions;
   FileSystem& m_files;
   FolderOpener& m_folders;
   TableFactory m_newTable;

@@ -9,10 +9,11 @@ constexpr ControlTemplate kMainControls[] = {
     {IDC_CANCEL, ControlKind::PushButton, u"Close", {282, 264, 54, 18}},
     {IDC_STATIC,
      ControlKind::StaticText,
-     u"Drag drop boards.txt file. Original file will be backed up to board.txt.original\n"
+     u"Drag drop boards.txt file. Original file will be backed up to boards.txt.original\n"
      u"Unchecking and checking back board will check all items under selected board.",
      {7, 4, 300, 17}},
-    {IDC_BOARD_LIST, ControlKind::CheckListBox, u"", {6, 24, 162, 240}},
+    {IDC_FILTER_EDIT, ControlKind::SingleLineEdit, u"", {6, 24, 162, 12}},
+    {IDC_BOARD_LIST, ControlKind::CheckListBox, u"", {6, 38, 162, 226}},
     {IDC_MENU_LIST, ControlKind::PlainListBox, u"", {174, 24, 162, 114}},
     {IDC_ITEM_LIST, ControlKind::CheckListBox, u"", {174, 138, 162, 126}},
     {IDC_SAVE_BUTTON, ControlKind::DefaultPushButton, u"Save", {228, 264, 54, 18}},

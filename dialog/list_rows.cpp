@@ -22,6 +22,14 @@ void MemoryListRows::SetCheck(int row, int check) {
   if (row >= 0 && row < RowCount()) rows[static_cast<std::size_t>(row)].checked = check != 0;
 }
 
+void MemoryListRows::SetRowHidden(int row, bool hidden) {
+  if (row >= 0 && row < RowCount()) rows[static_cast<std::size_t>(row)].hidden = hidden;
+}
+
+bool MemoryListRows::IsRowHidden(int row) const {
+  return row >= 0 && row < RowCount() && rows[static_cast<std::size_t>(row)].hidden;
+}
+
 void MemoryListRows::SetRowHeight(int height) {
   ++rowHeightCalls;
   rowHeight = std::max(height, minimumRowHeight);

@@ -12,8 +12,14 @@ class ListRows {
   virtual ~ListRows() = default;
   // Removes every row; afterwards no row is selected.
   virtual void ResetContent() = 0;
-  // Appends a row with this text and check, and sends no notification.
-  virtual void AddRow(const std::u16string& text, bool checked) = 0;
+  // Appends a row with this text and check, and sends no notification. The row shows `label`
+  // where it is not empty (what the IDE shows for a menu or an item), and its text otherwise; the
+  // text is what Text() gives back and what lookups use.
+  virtual void AddRow(const std::u16string& text, bool checked, const std::u16string& label) = 0;
+  void AddRow(const std::u16string& text, bool checked) { AddRow(text, checked, {}); }
+  // Hides or shows a row; a hidden row keeps its place, its text and its check.
+  virtual void SetRowHidden(int row, bool hidden) = 0;
+  [[nodiscard]] virtual bool IsRowHidden(int row) const = 0;
 
   [[nodiscard]] virtual int RowCount() const = 0;
   // The index of the selected row, or -1 when no row is selected.
@@ -51,16 +57,21 @@ class MemoryListRows : public CheckListRows {
   struct Row {
     std::u16string text;
     bool checked;
+    std::u16string label = {};
+    bool hidden = false;
     bool operator==(const Row&) const = default;
   };
 
+  using CheckListRows::AddRow;
   void ResetContent() override {
     rows.clear();
     selected = -1;
   }
-  void AddRow(const std::u16string& text, bool checked) override {
-    rows.push_back({text, checked});
+  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override {
+    rows.push_back({text, checked, label});
   }
+  void SetRowHidden(int row, bool hidden) override;
+  [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(rows.size()); }
   [[nodiscard]] int SelectedRow() const override { return selected; }
   [[nodiscard]] std::u16string Text(int row) const override;

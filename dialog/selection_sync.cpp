@@ -31,7 +31,9 @@ void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& m
   const auto board = table.FindBoardByDisplayName(boardText);
   if (!board) return;
   const BoardRecord& record = table.board(*board);
-  for (const MenuRecord& menu : record.menus) menus.AddRow(menu.name, false);
+  for (const MenuRecord& menu : record.menus) {
+    menus.AddRow(menu.name, false, std::u16string(table.MenuTitle(menu.name).value_or(u"")));
+  }
 }
 
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
@@ -47,7 +49,7 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
   const MenuRecord& record = table.board(*board).menus[*menu];
   for (int k = 0; k < static_cast<int>(record.items.size()); ++k) {
     const MenuItemRecord& item = record.items[k];
-    items.AddRow(item.name, false);
+    items.AddRow(item.name, false, item.label);
     items.SetCheck(k, item.state != CheckState::Unchecked ? 1 : 0);
     if (k == 1) {
       // Setting the height that the list has makes it raise the height to what a row with a check

@@ -18,12 +18,14 @@ class ListRows;
 void ListBoards(const BoardTable& table, ListRows& boards);
 
 // After the selection of the board list changed: empties the menu and item lists, then lists the
-// menus of the board whose display name is the selected row's text, in the board's menu order.
+// menus of the board whose display name is the selected row's text, in the board's menu order,
+// each labelled with its title where the file gives one.
 void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
                     ListRows& items);
 
 // After the selection of the menu list changed: lists the items of the selected menu of the
-// selected board, each checked as its state says, and lets the rows grow to fit their check boxes.
+// selected board, each checked as its state says and labelled as the file labels it, and lets the
+// rows grow to fit their check boxes.
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
                    CheckListRows& items);
 

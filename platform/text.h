@@ -23,4 +23,12 @@ void AppendBytes(std::u16string_view text, std::string& out);
 // character U+0000 to U+00FF encoded in UTF-8. The result is always valid UTF-8.
 [[nodiscard]] std::string Utf8OrLatin1(std::string_view bytes);
 
+// Text for a reader, as 16-bit units: the characters that the file's bytes (one per character, as
+// read) stand for in UTF-8 where they are valid UTF-8, otherwise each byte as its character.
+[[nodiscard]] std::u16string DecodedText(std::u16string_view fileChars);
+
+// Folds a 16-bit text for a comparison that ignores case: the letters of ASCII and Latin-1 become
+// small letters.
+[[nodiscard]] std::u16string FoldCase(std::u16string_view text);
+
 }  // namespace trimdeck

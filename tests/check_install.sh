@@ -13,7 +13,7 @@ for program in trimdeck trimdeck-cli; do
 done
 desktop=$prefix/share/applications/trimdeck.desktop
 [ -f "$desktop" ] || fail "no trimdeck.desktop"
-grep -qx 'Exec=trimdeck' "$desktop" || fail "the desktop entry does not start trimdeck"
+grep -qx 'Exec=trimdeck %f' "$desktop" || fail "the desktop entry does not start trimdeck with the file"
 grep -qx 'Icon=trimdeck' "$desktop" || fail "the desktop entry names no trimdeck icon"
 if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$desktop"; fi
 for size in 16 24 32 48 64 128 256; do

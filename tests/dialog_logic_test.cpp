@@ -8,7 +8,9 @@
 #include "catalogue/board_file_loader.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
+#include "dialog/questions.h"
 #include "platform/handler_end.h"
+#include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
 
@@ -23,6 +25,22 @@ class RecordingFolders : public FolderOpener {
  public:
   void Open(const fs::path& folder) override { opened.push_back(folder); }
   std::vector<fs::path> opened;
+};
+
+// Answers each question with the next answer of its script, and keeps the questions.
+class ScriptedQuestions : public Questions {
+ public:
+  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
+    asked.emplace_back(text);
+    offered = answers;
+    if (script.empty()) return escape;
+    const Answer answer = script.front();
+    script.erase(script.begin());
+    return answer;
+  }
+  std::vector<Answer> script;
+  std::vector<std::u16string> asked;
+  std::vector<Answer> offered;
 };
 
 class DialogLogicTest : public testing::Test {
@@ -44,7 +62,8 @@ class DialogLogicTest : public testing::Test {
   RecordingMessageSink shown;
   test::FaultyFileSystem files;
   RecordingFolders folders;
-  DialogLogic logic{{boards, menus, items}, shown, files, folders};
+  ScriptedQuestions questions;
+  DialogLogic logic{{boards, menus, items}, shown, questions, files, folders};
 };
 
 TEST_F(DialogLogicTest, ADropLoadsTheLastLocalFileAndListsItsBoards) {
@@ -126,7 +145,8 @@ TEST(DialogLogicWithoutMemoryTest, SaysSoAndThenDoesNothing) {
   RecordingMessageSink shown;
   DiskFileSystem files;
   RecordingFolders folders;
-  DialogLogic logic({boards, menus, items}, shown, files, folders,
+  ScriptedQuestions questions;
+  DialogLogic logic({boards, menus, items}, shown, questions, files, folders,
                     []() -> std::unique_ptr<BoardTable> { throw std::bad_alloc(); });
   EXPECT_FALSE(logic.OnInitDialog());
   EXPECT_FALSE(logic.HasTable());
@@ -136,6 +156,120 @@ TEST(DialogLogicWithoutMemoryTest, SaysSoAndThenDoesNothing) {
   logic.OnSave();
   EXPECT_TRUE(boards.rows.empty());
   EXPECT_EQ(shown.messages.size(), 1u);
+}
+
+// Bulk checks and the filter: a fixture of three boards, two with a menu.
+constexpr std::string_view kThree =
+    "uno.name=Arduino Uno\nuno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
+    "nano.name=Arduino Nano\nnano.menu.cpu.a=A\n"
+    "#yun.name=Arduino Y\xC3\xBAn\n";
+
+TEST_F(DialogLogicTest, TheFilterHidesBoardsWhoseNameAndIdLackTheTextAndKeepsTheirChecks) {
+  logic.OnDropFiles({FileWith(kThree)});
+  const auto hidden = [this] {
+    std::vector<bool> flags;
+    for (const Row& row : boards.rows) flags.push_back(row.hidden);
+    return flags;
+  };
+  logic.OnFilterChange(u"NANO");
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, false, true})) << "case is ignored";
+  logic.OnFilterChange(u"\u00FA");
+  EXPECT_EQ(hidden(), (std::vector<bool>{true, true, false})) << "names are read as UTF-8";
+  logic.OnFilterChange(u"un");
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, true, false})) << "the id counts too (yun)";
+  logic.OnSetShownBoards(true);
+  logic.OnFilterChange(u"");
+  EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(boards.rows[0].checked, true);
+  EXPECT_EQ(boards.rows[1].checked, true) << "a hidden row kept its check";
+  EXPECT_EQ(boards.rows[2].checked, true);
+  EXPECT_EQ(logic.table()->GetItemState(u"uno", u"cpu", u"b"), Checked)
+      << "checking a board in bulk checks its items";
+}
+
+TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
+  logic.OnDropFiles({FileWith(kThree)});
+  boards.selected = 1;
+  logic.OnBoardSelChange();
+  menus.selected = 0;
+  logic.OnMenuSelChange();
+  logic.OnCheckOnlyBoard(2);
+  EXPECT_EQ(boards.rows, (Rows{{u"Arduino Uno", false}, {u"Arduino Nano", false},
+                               {u"Arduino Y\u00C3\u00BAn", true}}));
+  EXPECT_EQ(logic.table()->GetBoardState(u"nano"), Unchecked);
+  EXPECT_EQ(logic.table()->GetBoardState(u"yun"), Checked);
+  logic.OnSetShownItems(false);
+  EXPECT_EQ(items.rows, (Rows{{u"a", false, u"A"}}));
+  EXPECT_EQ(logic.table()->GetItemState(u"nano", u"cpu", u"a"), Unchecked);
+}
+
+// Checks that differ from the file's are never dropped without a question.
+TEST_F(DialogLogicTest, LeavingAFileWithChangesAsksFirst) {
+  const fs::path path = FileWith(kThree);
+  logic.OnDropFiles({path});
+  EXPECT_TRUE(logic.ConfirmLeavingFile()) << "nothing changed: no question";
+  EXPECT_TRUE(questions.asked.empty());
+
+  boards.rows[2].checked = true;  // yun, with no menus
+  logic.OnBoardCheckChange();
+  ASSERT_TRUE(logic.HasUnsavedChanges());
+  questions.script = {Answer::Cancel};
+  logic.OnDropFiles({FileWith("x.name=X\n", "other.txt")});
+  EXPECT_EQ(questions.asked, std::vector<std::u16string>{u"Save the changes to boards.txt?"});
+  EXPECT_EQ(questions.offered, (std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel}));
+  EXPECT_EQ(logic.filePath(), path) << "Cancel keeps the file and its checks";
+
+  questions.script = {Answer::Discard};
+  EXPECT_TRUE(logic.ConfirmLeavingFile());
+  EXPECT_EQ(test::ReadFile(path), kThree) << "Discard writes nothing";
+
+  questions.script = {Answer::Save};
+  EXPECT_TRUE(logic.ConfirmLeavingFile());
+  EXPECT_NE(test::ReadFile(path).find("\nyun.name="), std::string::npos) << "Save saves";
+  EXPECT_FALSE(logic.HasUnsavedChanges());
+}
+
+TEST_F(DialogLogicTest, ASaveThatLeavesAMenuEmptyAsksFirst) {
+  const fs::path path = FileWith(kThree);
+  logic.OnDropFiles({path});
+  boards.selected = 1;
+  logic.OnBoardSelChange();
+  menus.selected = 0;
+  logic.OnMenuSelChange();
+  items.rows[0].checked = false;
+  logic.OnItemCheckChange();
+
+  questions.script = {Answer::No};
+  EXPECT_FALSE(logic.OnSave());
+  ASSERT_EQ(questions.asked.size(), 1u);
+  EXPECT_EQ(questions.asked[0],
+            std::u16string(kEmptyMenusQuestion) + u"board nano: menu cpu\n" + std::u16string(kSaveAnyway));
+  EXPECT_EQ(test::ReadFile(path), kThree) << "No writes nothing";
+  EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
+
+  questions.script = {Answer::Yes};
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_NE(test::ReadFile(path).find("\n#nano.menu.cpu.a=A\n"), std::string::npos);
+}
+
+TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
+  EXPECT_EQ(logic.WindowTitle(), u"trimdeck");
+  const fs::path release = dir / "packages" / "rp2040" / "hardware" / "rp2040" / "4.7.1";
+  fs::create_directories(release);
+  test::WriteFile(release / "boards.txt", kThree);
+  logic.OnOpenFile(release / "boards.txt");
+  EXPECT_EQ(logic.WindowTitle(), u"boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck");
+  const fs::path sketchbook = dir / "Arduino" / "hardware" / "mine" / "avr";
+  fs::create_directories(sketchbook);
+  test::WriteFile(sketchbook / "boards.txt", kThree);
+  logic.OnOpenFile(sketchbook / "boards.txt");
+  EXPECT_EQ(logic.WindowTitle(), u"boards.txt \u2014 avr \u2014 trimdeck");
+  const fs::path elsewhere = FileWith(kThree, "caf\xC3\xA9.txt");
+  logic.OnOpenFile(elsewhere);
+  EXPECT_EQ(logic.WindowTitle(),
+            DecodedText(FromBytes(elsewhere.string())) + u" \u2014 trimdeck");
+  logic.OnOpenFile(dir / "missing.txt");
+  EXPECT_EQ(logic.WindowTitle(), u"trimdeck") << "nothing is loaded after a failed load";
 }
 
 // One policy at the end of every handler, the window's and the command line's.

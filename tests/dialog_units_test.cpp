@@ -27,8 +27,9 @@ TEST(DialogTemplatesTest, TheMainDialogKeepsItsTabOrderAndDefaultButton) {
   std::vector<int> ids;
   for (const ControlTemplate& control : main.controls) ids.push_back(control.id);
   EXPECT_EQ(ids,
-            (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_BOARD_LIST, IDC_MENU_LIST, IDC_ITEM_LIST,
-                              IDC_SAVE_BUTTON, IDC_FOLDER_EDIT, IDC_FOLDER_BUTTON}));
+            (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_FILTER_EDIT, IDC_BOARD_LIST,
+                              IDC_MENU_LIST, IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT,
+                              IDC_FOLDER_BUTTON}));
   int defaults = 0;
   for (const ControlTemplate& control : main.controls) {
     if (control.kind == ControlKind::DefaultPushButton) {

@@ -77,7 +77,8 @@ TEST_F(SelectionSyncTest, SelectingAMenuListsItsItemsWithTheirChecks) {
   SelectBoard(0);
   ASSERT_EQ(menus().rows, (std::vector<Row>{{u"cpu", false}, {u"clock", false}}));
   SelectMenu(0);
-  EXPECT_EQ(items().rows, (std::vector<Row>{{u"a", true}, {u"b", false}}));
+  EXPECT_EQ(items().rows, (std::vector<Row>{{u"a", true, u"A"}, {u"b", false, u"B"}}))
+      << "each item labelled with what its line gives";
   EXPECT_EQ(items().SelectedRow(), -1);
 }
 
@@ -205,12 +206,12 @@ TEST_F(SelectionSyncTest, ItemRowsShowTheOldChecksUntilTheMenuIsSelectedAgain) {
   Load(kTwoBoards);
   SelectBoard(0);
   SelectMenu(0);
-  ASSERT_EQ(items().rows, (std::vector<Row>{{u"a", true}, {u"b", false}}));
+  ASSERT_EQ(items().rows, (std::vector<Row>{{u"a", true, u"A"}, {u"b", false, u"B"}}));
   ToggleBoard(0);
   ToggleBoard(0);
   EXPECT_EQ(ItemState(0, 0, 1), Checked);
   EXPECT_EQ(ItemState(0, 1, 0), Checked);
-  EXPECT_EQ(items().rows, (std::vector<Row>{{u"a", true}, {u"b", false}}));
+  EXPECT_EQ(items().rows, (std::vector<Row>{{u"a", true, u"A"}, {u"b", false, u"B"}}));
 
   // Toggling a shown row writes the shown checks back: "b" is unchecked again, "a" flips.
   ToggleItem(0);

@@ -68,10 +68,10 @@ void ListBox::ResetContent() {
   clear();
 }
 
-void ListBox::AddRow(const std::u16string& text, bool checked) {
-  auto* row = new QListWidgetItem(ToDisplayText(text));
+void ListBox::AddRow(const std::u16string& text, bool checked, const std::u16string& label) {
+  auto* row = new QListWidgetItem(ToDisplayText(label.empty() ? text : label));
   row->setData(kRowCharsRole, ToQString(text));
-  row->setToolTip(row->text());
+  row->setToolTip(ToDisplayText(text));
   if (m_checks == Checks::CheckBoxes) {
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
@@ -80,6 +80,15 @@ void ListBox::AddRow(const std::u16string& text, bool checked) {
   }
   const QSignalBlocker blocker(this);
   addItem(row);
+}
+
+void ListBox::SetRowHidden(int row, bool hidden) {
+  const QSignalBlocker blocker(this);
+  setRowHidden(row, hidden);
+}
+
+bool ListBox::IsRowHidden(int row) const {
+  return isRowHidden(row);
 }
 
 int ListBox::RowCount() const {

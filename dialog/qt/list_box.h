@@ -19,8 +19,8 @@ namespace trimdeck {
 //   filled, shown or focused has no selected row until the user selects one;
 // - once a row is selected, some row stays selected until the list is emptied (Ctrl+click does
 //   not clear the selection).
-// A row shows its text decoded from UTF-8 where the text's characters are valid UTF-8 bytes, and
-// Text() gives the characters as added.
+// A row shows its label, or its text where it has none, decoded from UTF-8 where the characters
+// are valid UTF-8 bytes, with the text as its tip; Text() gives the characters as added.
 class ListBox : public QListWidget, public CheckListRows {
   Q_OBJECT
 
@@ -28,8 +28,11 @@ class ListBox : public QListWidget, public CheckListRows {
   enum class Checks { None, CheckBoxes };
   explicit ListBox(Checks checks, QWidget* parent = nullptr);
 
+  using CheckListRows::AddRow;
   void ResetContent() override;
-  void AddRow(const std::u16string& text, bool checked) override;
+  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void SetRowHidden(int row, bool hidden) override;
+  [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override;
   [[nodiscard]] int SelectedRow() const override;
   [[nodiscard]] std::u16string Text(int row) const override;

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+#include <vector>
 
 #include "dialog/qt/qt_text.h"
 
@@ -20,6 +23,43 @@ void MessageBoxes::Show(std::u16string_view text, MessageKind kind) {
   QMessageBox box(icon, ApplicationTitle(), ToDisplayText(text), QMessageBox::Ok, m_owner);
   box.setTextFormat(Qt::PlainText);
   box.exec();
+}
+
+Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& answers,
+                          Answer escape) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle(), ToQString(text), QMessageBox::NoButton,
+                  m_owner);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<std::pair<QAbstractButton*, Answer>> buttons;
+  for (const Answer answer : answers) {
+    QMessageBox::StandardButton standard = QMessageBox::Cancel;
+    switch (answer) {
+      case Answer::Yes:
+        standard = QMessageBox::Yes;
+        break;
+      case Answer::No:
+        standard = QMessageBox::No;
+        break;
+      case Answer::Save:
+        standard = QMessageBox::Save;
+        break;
+      case Answer::Discard:
+        standard = QMessageBox::Discard;
+        break;
+      case Answer::Cancel:
+        standard = QMessageBox::Cancel;
+        break;
+    }
+    QAbstractButton* button = box.addButton(standard);
+    buttons.emplace_back(button, answer);
+    if (answer == escape) box.setEscapeButton(button);
+  }
+  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+  box.exec();
+  for (const auto& [button, answer] : buttons) {
+    if (box.clickedButton() == button) return answer;
+  }
+  return escape;
 }
 
 }  // namespace trimdeck

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "dialog/questions.h"
 #include "platform/message_sink.h"
 
 class QWidget;
@@ -19,6 +20,17 @@ class MessageBoxes : public MessageSink {
   explicit MessageBoxes(QWidget* owner) : m_owner(owner) {}
   using MessageSink::Show;
   void Show(std::u16string_view text, MessageKind kind) override;
+
+ private:
+  QWidget* m_owner;
+};
+
+// Asks in a modal box owned by `owner`, with the application's name as title, the question icon
+// and a button per answer.
+class QuestionBoxes : public Questions {
+ public:
+  explicit QuestionBoxes(QWidget* owner) : m_owner(owner) {}
+  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override;
 
  private:
   QWidget* m_owner;

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -19,6 +21,7 @@
 #include "dialog/qt/message_boxes.h"
 #include "dialog/qt/qt_drop.h"
 #include "dialog/qt/qt_text.h"
+#include "dialog/questions.h"
 #include "dialog/dialog_templates.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
@@ -45,6 +48,10 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
       m_services(std::move(services)),
       m_hIcon(AppIcon()) {
   MessageSink& shown = MessagesOf(m_services, m_ownMessages, this);
+  if (m_services.questions == nullptr) {
+    m_ownQuestions = std::make_unique<QuestionBoxes>(this);
+    m_services.questions = m_ownQuestions.get();
+  }
   if (m_services.folders == nullptr) {
     m_ownFolders = std::make_unique<DesktopFolderOpener>();
     m_services.folders = m_ownFolders.get();
@@ -55,9 +62,9 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   }
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
   DoDataExchange();
-  m_logic = std::make_unique<DialogLogic>(DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList},
-                                          shown, *m_services.files, *m_services.folders,
-                                          std::move(m_services.newTable));
+  m_logic = std::make_unique<DialogLogic>(
+      DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, shown, *m_services.questions,
+      *m_services.files, *m_services.folders, std::move(m_services.newTable));
   setAcceptDrops(true);
   OnInitDialog();
 }
@@ -69,6 +76,7 @@ void CtrimdeckDlg::DoDataExchange() {
   m_itemList = ControlById<ListBox>(m_controls, IDC_ITEM_LIST);
   m_menuList = ControlById<ListBox>(m_controls, IDC_MENU_LIST);
   m_folderEdit = ControlById<QLineEdit>(m_controls, IDC_FOLDER_EDIT);
+  m_filterEdit = ControlById<QLineEdit>(m_controls, IDC_FILTER_EDIT);
 }
 
 // What each notification of a control runs; the window's own events (drop, context menu, end)
@@ -84,14 +92,27 @@ void CtrimdeckDlg::ConnectMessageMap() {
   connect(ControlById<QPushButton>(m_controls, IDC_FOLDER_BUTTON), &QPushButton::clicked, this,
           &CtrimdeckDlg::OnOpenFolder);
   connect(ControlById<QPushButton>(m_controls, IDC_CANCEL), &QPushButton::clicked, this,
-          &QDialog::reject);
+          &CtrimdeckDlg::reject);
+  connect(m_filterEdit, &QLineEdit::textChanged, this,
+          [logic](const QString& text) { logic->OnFilterChange(ToU16String(text)); });
 }
 
 bool CtrimdeckDlg::OnInitDialog() {
   ConnectMessageMap();
-  AddAboutItemToContextMenu();
+  m_hasAboutItem = !kAboutMenuText.empty();
   setWindowIcon(m_hIcon);
   if (!m_logic->OnInitDialog()) setAcceptDrops(false);
+
+  // Ctrl+F goes to the filter; Escape in the filter empties it, and closes the dialog only when
+  // there is nothing to empty.
+  m_filterEdit->setPlaceholderText(QStringLiteral("Filter boards"));
+  m_filterEdit->setClearButtonEnabled(true);
+  m_filterEdit->installEventFilter(this);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    m_filterEdit->setFocus(Qt::ShortcutFocusReason);
+    m_filterEdit->selectAll();
+  });
 
   const QString home = QDir::toNativeSeparators(QDir::homePath());
   m_folderEdit->setText(ToQString(PackageFolderText(CurrentHostSystem(), home.toStdU16String())));
@@ -107,16 +128,63 @@ int CtrimdeckDlg::DoModal() {
 
 // The desktop's window manager owns the window's menu, so the dialog's context menu offers the
 // About item.
-void CtrimdeckDlg::AddAboutItemToContextMenu() {
-  if (kAboutMenuText.empty()) return;
-  m_contextMenu = new QMenu(this);
-  m_contextMenu->addAction(ToQString(kAboutMenuText), this, [this] { OnSysCommand(IDM_ABOUT); });
+void CtrimdeckDlg::AddAboutItemToContextMenu(QMenu& menu) {
+  if (!m_hasAboutItem) return;
+  if (!menu.isEmpty()) menu.addSeparator();
+  menu.addAction(ToQString(kAboutMenuText), this, [this] { OnSysCommand(IDM_ABOUT); });
 }
 
+// Over the board list and the item list the menu offers the checks of the rows shown; everywhere
+// it offers the About item.
 void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
-  if (m_contextMenu == nullptr) return;
-  m_contextMenu->popup(event->globalPos());
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  DialogLogic* logic = m_logic.get();
+  QWidget* under = childAt(mapFromGlobal(event->globalPos()));
+  const auto over = [under](ListBox* list) {
+    return under != nullptr && (under == list || list->isAncestorOf(under));
+  };
+  if (over(m_boardList)) {
+    const int row = m_boardList->indexAt(m_boardList->viewport()->mapFromGlobal(event->globalPos())).row();
+    menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownBoards(true); });
+    menu->addAction(QStringLiteral("Uncheck all"), this, [logic] { logic->OnSetShownBoards(false); });
+    QAction* only = menu->addAction(QStringLiteral("Check only this board"), this,
+                                    [logic, row] { logic->OnCheckOnlyBoard(row); });
+    only->setEnabled(row >= 0);
+  } else if (over(m_itemList)) {
+    menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownItems(true); });
+    menu->addAction(QStringLiteral("Uncheck all"), this, [logic] { logic->OnSetShownItems(false); });
+  }
+  AddAboutItemToContextMenu(*menu);
+  if (menu->isEmpty()) {
+    delete menu;
+    return;
+  }
+  menu->popup(event->globalPos());
   event->accept();
+}
+
+void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
+  m_logic->OnOpenFile(file);
+  ShowTitle();
+}
+
+void CtrimdeckDlg::ShowTitle() {
+  setWindowTitle(ToQString(m_logic->WindowTitle()));
+}
+
+void CtrimdeckDlg::reject() {
+  if (m_logic->HasTable() && !m_logic->ConfirmLeavingFile()) return;
+  QDialog::reject();
+}
+
+bool CtrimdeckDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_filterEdit && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filterEdit->text().isEmpty()) {
+    m_filterEdit->clear();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CtrimdeckDlg::OnSysCommand(unsigned command) {
@@ -145,6 +213,7 @@ void CtrimdeckDlg::dropEvent(QDropEvent* event) {
   if (!LastLocalFile(names)) return;
   event->acceptProposedAction();
   m_logic->OnDropFiles(names);
+  ShowTitle();
 }
 
 void CtrimdeckDlg::OnOpenFolder() {

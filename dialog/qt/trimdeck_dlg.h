@@ -22,11 +22,13 @@ class BoardTable;
 class FileSystem;
 class FolderOpener;
 class ListBox;
+class Questions;
 
 // What the dialog uses of the world outside it; tests put recorders in place. A null member is the
 // real thing: message boxes, the desktop, the disk, a plain table.
 struct DialogServices {
   MessageSink* messages = nullptr;
+  Questions* questions = nullptr;
   FolderOpener* folders = nullptr;
   FileSystem* files = nullptr;
   DialogLogic::TableFactory newTable;
@@ -49,6 +51,13 @@ class CtrimdeckDlg : public QDialog {
   // it could not obtain its table and so cannot hold a file.
   int DoModal();
 
+  // Loads `file` as a drop of it would: the file named on the command line, Open…
+  void OpenFile(const std::filesystem::path& file);
+
+  // Close, Escape and the close box: when checks differ from the file's, asks first whether to
+  // save them, and stays open after Cancel.
+  void reject() override;
+
   // The table, or null before OnInitDialog obtained it and after OnDestroy released it.
   [[nodiscard]] const BoardTable* table() const { return m_logic->table(); }
   [[nodiscard]] const std::filesystem::path& filePath() const { return m_logic->filePath(); }
@@ -64,13 +73,17 @@ class CtrimdeckDlg : public QDialog {
   void DoDataExchange();
   void ConnectMessageMap();
   bool OnInitDialog();
-  void AddAboutItemToContextMenu();
+  void AddAboutItemToContextMenu(QMenu& menu);
   void OnSysCommand(unsigned command);
   void OnOpenFolder();
   void OnDestroy();
+  // After a handler that may have loaded another file: the title names what is loaded.
+  void ShowTitle();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   DialogServices m_services;
   std::unique_ptr<MessageSink> m_ownMessages;
+  std::unique_ptr<Questions> m_ownQuestions;
   std::unique_ptr<FolderOpener> m_ownFolders;
   std::unique_ptr<FileSystem> m_ownFiles;
 
@@ -80,7 +93,8 @@ class CtrimdeckDlg : public QDialog {
   ListBox* m_itemList = nullptr;
   ListBox* m_menuList = nullptr;
   QLineEdit* m_folderEdit = nullptr;
-  QMenu* m_contextMenu = nullptr;
+  QLineEdit* m_filterEdit = nullptr;
+  bool m_hasAboutItem = false;
   std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
 };
 

@@ -1,8 +1,14 @@
 // Start-up: the application runs the main dialog, and ends when it is closed.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/trimdeck_app.h"
+#include "dialog/qt/list_box.h"
+#include "dialog/qt/qt_text.h"
+#include "dialog/qt/template_widgets.h"
 #include "dialog/qt/trimdeck_dlg.h"
 #include "tests/window/window_test_support.h"
 
@@ -28,6 +34,25 @@ class AppTest : public QObject {
     QCOMPARE(QCoreApplication::organizationName(),
              QStringLiteral("Local AppWizard-Generated Applications"));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+  }
+
+  // trimdeck FILE: the file is loaded before the dialog shows, and the title names it.
+  void aFileGivenAtStartIsLoadedAndNamedInTheTitle() {
+    QTemporaryDir dir;
+    const QString release = dir.filePath(QStringLiteral("packages/rp2040/hardware/rp2040/4.7.1"));
+    QVERIFY(QDir().mkpath(release));
+    const QString file = release + QStringLiteral("/boards.txt");
+    QVERIFY(QFile::copy(test::CorpusFile("earlephilhower__arduino-pico@bbd6505"), file));
+    QString title;
+    int boards = 0;
+    test::WhenModalOpens([&](QWidget& modal) {
+      title = modal.windowTitle();
+      boards = modal.findChild<ListBox*>(ControlObjectName(1000))->count();
+      QTest::keyClick(&modal, Qt::Key_Escape);
+    });
+    QCOMPARE(theApp.InitInstance(ToPath(file)), false);
+    QCOMPARE(title, QStringLiteral("boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck"));
+    QCOMPARE(boards, 133);
   }
 };
 

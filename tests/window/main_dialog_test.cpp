@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
 #include "dialog/qt/qt_text.h"
 #include "platform/errors.h"
+#include "dialog/questions.h"
 #include "res/resource.h"
 #include "tests/window/window_test_support.h"
 
@@ -147,11 +149,12 @@ class MainDialogTest : public QObject {
 
   void tabGoesThroughTheControlsInTemplateOrder() {
     QList<QWidget*> order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       order.append(QApplication::focusWidget());
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, (QList<QWidget*>{&m_ui->Control<QPushButton>(IDC_CANCEL), &m_ui->boards(),
+    QCOMPARE(order, (QList<QWidget*>{&m_ui->Control<QPushButton>(IDC_CANCEL),
+                                     &m_ui->Control<QLineEdit>(IDC_FILTER_EDIT), &m_ui->boards(),
                                      &m_ui->menus(), &m_ui->items(),
                                      &m_ui->Control<QPushButton>(IDC_SAVE_BUTTON),
                                      &m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT),
@@ -275,7 +278,8 @@ class MainDialogTest : public QObject {
     m_ui->Drop(Fixture());
     ClickRowText(m_ui->boards(), 1);
     ClickRowText(m_ui->menus(), 0);
-    QCOMPARE(ShownTexts(m_ui->items()), (QStringList{QStringLiteral("m1"), QStringLiteral("m2")}));
+    QCOMPARE(ShownTexts(m_ui->items()), (QStringList{QStringLiteral("M1"), QStringLiteral("M2")}));
+    QCOMPARE(m_ui->items().item(0)->toolTip(), QStringLiteral("m1"));  // the id as the tip
     QCOMPARE(Checks(m_ui->items()), (QList<int>{0, 1}));
     QCOMPARE(m_ui->items().SelectedRow(), -1);
     ClickCheckBox(m_ui->items(), 0);
@@ -290,7 +294,10 @@ class MainDialogTest : public QObject {
     ClickRowText(m_ui->menus(), 0);
     ClickCheckBox(m_ui->items(), 0);   // uno's cpu "a" off
     ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
+    m_ui->questions.script = {Answer::Yes};
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QCOMPARE(m_ui->questions.asked.size(), 1);  // uno's cpu menu is left with no checked item
+    QVERIFY(m_ui->questions.asked[0].contains(QStringLiteral("board uno: menu cpu")));
 
     QCOMPARE(ReadAll(path), QByteArray("uno.name=Arduino Uno\n"
                                        "#uno.menu.cpu.a=A\n"
@@ -360,21 +367,115 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->folders.opened.isEmpty());
   }
 
-  void escapeEndsWithoutAQuestionAndUnsavedChecksAreLost() {
+  // Every way of leaving asks first when checks differ from the file's: Cancel stays, Discard
+  // leaves the file as it was, Save saves it and then leaves.
+  void leavingWithUnsavedChecksAsks_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("answer");
+    const char* ways[] = {"escape", "close_box", "close_button"};
+    const std::pair<const char*, Answer> answers[] = {
+        {"cancel", Answer::Cancel}, {"discard", Answer::Discard}, {"save", Answer::Save}};
+    for (int way = 0; way < 3; ++way) {
+      for (const auto& [name, answer] : answers) {
+        QTest::newRow(QByteArray(ways[way]).append('_').append(name).constData())
+            << way << static_cast<int>(answer);
+      }
+    }
+  }
+  void leavingWithUnsavedChecksAsks() {
+    QFETCH(int, way);
+    QFETCH(int, answer);
     const QString path = Fixture();
     m_ui->Drop(path);
-    ClickCheckBox(m_ui->boards(), 0);
-    QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
-    QVERIFY(!m_ui->dialog().isVisible());
-    QVERIFY(m_ui->messages.messages.empty());
-    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+    ClickCheckBox(m_ui->boards(), 1);  // Mega on
+    m_ui->questions.script = {static_cast<Answer>(answer)};
+    switch (way) {
+      case 0:
+        QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
+        break;
+      case 1:
+        m_ui->dialog().close();
+        break;
+      default:
+        QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_CANCEL), Qt::LeftButton);
+        break;
+    }
+    QCOMPARE(m_ui->questions.asked, QStringList{QStringLiteral("Save the changes to boards.txt?")});
+    QCOMPARE(m_ui->dialog().isVisible(), static_cast<Answer>(answer) == Answer::Cancel);
+    const bool saved = static_cast<Answer>(answer) == Answer::Save;
+    QCOMPARE(ReadAll(path) == QByteArray(kFixture), !saved);
   }
 
-  void theCloseBoxEndsWithoutAQuestion() {
+  // Ctrl+F, typing, Escape in the box: the filter shows the boards that match, hidden rows keep
+  // their checks, and Save writes all of them.
+  void theFilterHidesBoardsAndASaveWritesTheirChecks() {
+    const QString path = Fixture();
+    m_ui->Drop(path);
+    ClickCheckBox(m_ui->boards(), 0);  // Uno off
+    QTest::keyClick(&m_ui->dialog(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit& filter = m_ui->Control<QLineEdit>(IDC_FILTER_EDIT);
+    QCOMPARE(QApplication::focusWidget(), &filter);
+    QTest::keyClicks(&filter, QStringLiteral("MEGA"));
+    QVERIFY(m_ui->boards().isRowHidden(0));
+    QVERIFY(!m_ui->boards().isRowHidden(1));
+    ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
+    QTest::keyClick(&filter, Qt::Key_Escape);
+    QVERIFY(filter.text().isEmpty());
+    QVERIFY2(m_ui->dialog().isVisible(), "Escape in the box only empties it");
+    QVERIFY(!m_ui->boards().isRowHidden(0));
+    QCOMPARE(Checks(m_ui->boards()), (QList<int>{0, 1}));
+    QTest::keyClicks(&filter, QStringLiteral("mega"));
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QCOMPARE(ReadAll(path), QByteArray("#uno.name=Arduino Uno\n"
+                                       "#uno.menu.cpu.a=A\n"
+                                       "#uno.menu.cpu.b=B\n"
+                                       "#uno.menu.clock.fast=F\n"
+                                       "mega.name=Arduino Mega\n"
+                                       "mega.menu.cpu.m1=M1\n"
+                                       "mega.menu.cpu.m2=M2\n"));
+  }
+
+  // The board list's context menu: "Check only this board" on a real file, then Save.
+  void checkOnlyThisBoardLeavesExactlyOneBoardActive() {
+    const QString path = CorpusCopy("arduino__ArduinoCore-avr");
+    m_ui->Drop(path);
+    const int row = 3;
+    QTest::mouseClick(m_ui->boards().viewport(), Qt::RightButton, {},
+                      RowTextPoint(m_ui->boards(), row));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts.append(action->text());
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
+                                 QStringLiteral("Check only this board"),
+                                 QStringLiteral("&About trimdeck...")}));
+    QAction* only = menu->actions()[2];
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
+    const std::u16string kept = Table().board(row).boardId;
+    m_ui->questions.script = {Answer::Yes};
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+
+    BoardTable saved;
+    RecordingMessageSink reports;
+    DiskFileSystem disk;
+    QVERIFY(!LoadBoardFile(ToPath(path), saved, reports, disk).path.empty());
+    int active = 0;
+    for (std::int32_t b = 0; b < saved.boardCount(); ++b) {
+      if (saved.board(b).state == Checked) {
+        ++active;
+        QVERIFY(saved.board(b).boardId == kept);
+      }
+    }
+    QCOMPARE(active, 1);
+  }
+
+  void leavingWithoutChangesAsksNothing() {
     m_ui->Drop(Fixture());
-    ClickCheckBox(m_ui->boards(), 0);
-    QVERIFY(m_ui->dialog().close());
-    QCOMPARE(m_ui->dialog().result(), int(QDialog::Rejected));
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
+    QVERIFY(!m_ui->dialog().isVisible());
+    QVERIFY(m_ui->questions.asked.isEmpty());
     QVERIFY(m_ui->messages.messages.empty());
   }
 

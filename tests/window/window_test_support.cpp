@@ -72,6 +72,7 @@ QList<int> Checks(const ListBox& list) {
 DialogUnderTest::DialogUnderTest(FileSystem* files) {
   DialogServices services;
   services.messages = &messages;
+  services.questions = &questions;
   services.folders = &folders;
   services.files = files != nullptr ? files : &m_disk;
   m_dialog = std::make_unique<CtrimdeckDlg>(std::move(services));

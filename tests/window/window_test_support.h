@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dialog/folder_opener.h"
+#include "dialog/questions.h"
 #include "dialog/qt/list_box.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/qt/template_widgets.h"
@@ -37,6 +38,20 @@ void WhenModalOpens(std::function<void(QWidget&)> inspect);
 [[nodiscard]] QStringList ShownTexts(const ListBox& list);
 [[nodiscard]] QList<int> Checks(const ListBox& list);
 
+// Answers each question with the next answer of its script (the escape answer when the script is
+// done), and keeps the questions asked.
+class ScriptedQuestions : public Questions {
+ public:
+  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
+    asked.append(ToQString(text));
+    (void)answers;
+    if (script.isEmpty()) return escape;
+    return script.takeFirst();
+  }
+  QList<Answer> script;
+  QStringList asked;
+};
+
 class RecordingFolderOpener : public FolderOpener {
  public:
   void Open(const std::filesystem::path& folder) override { opened.append(FromPath(folder)); }
@@ -62,6 +77,7 @@ class DialogUnderTest {
   [[nodiscard]] QStringList MessageTexts() const;
 
   RecordingMessageSink messages;
+  ScriptedQuestions questions;
   RecordingFolderOpener folders;
 
  private:
