@@ -4,7 +4,11 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QSettings>
+#include <algorithm>
 #include <QShortcut>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +18,7 @@
 #include <utility>
 
 #include "dialog/folder_opener.h"
+#include "dialog/grow_layout.h"
 #include "dialog/qt/about_dlg.h"
 #include "dialog/qt/app_icon.h"
 #include "dialog/qt/desktop_folder_opener.h"
@@ -61,6 +66,17 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
     m_services.files = m_ownFiles.get();
   }
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
+  // The template's size is the first and the least; the window grows, and the lists take the room.
+  m_templateSize = size();
+  for (const TemplateControl& control : m_controls) {
+    m_templateRects.emplace_back(control.id, control.widget->geometry());
+  }
+  setMinimumSize(m_templateSize);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizeGripEnabled(true);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  const QSize kept = QSettings().value(QStringLiteral("window/size")).toSize();
+  if (kept.isValid()) resize(kept.expandedTo(m_templateSize));
   DoDataExchange();
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, shown, *m_services.questions,
@@ -108,6 +124,8 @@ bool CtrimdeckDlg::OnInitDialog() {
   m_filterEdit->setPlaceholderText(QStringLiteral("Filter boards"));
   m_filterEdit->setClearButtonEnabled(true);
   m_filterEdit->installEventFilter(this);
+  auto* open = new QShortcut(QKeySequence::Open, this);
+  connect(open, &QShortcut::activated, this, [this] { OnOpen(); });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, [this] {
     m_filterEdit->setFocus(Qt::ShortcutFocusReason);
@@ -155,6 +173,7 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownItems(true); });
     menu->addAction(QStringLiteral("Uncheck all"), this, [logic] { logic->OnSetShownItems(false); });
   }
+  AddFileItems(*menu);
   AddAboutItemToContextMenu(*menu);
   if (menu->isEmpty()) {
     delete menu;
@@ -221,8 +240,46 @@ void CtrimdeckDlg::OnOpenFolder() {
 }
 
 void CtrimdeckDlg::done(int result) {
+  QSettings().setValue(QStringLiteral("window/size"), isMaximized() ? normalGeometry().size() : size());
   QDialog::done(result);
   OnDestroy();
+}
+
+void CtrimdeckDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int dx = std::max(0, width() - m_templateSize.width());
+  const int dy = std::max(0, height() - m_templateSize.height());
+  for (std::size_t i = 0; i < m_templateRects.size() && i < m_controls.size(); ++i) {
+    const auto& [id, rect] = m_templateRects[i];
+    const PixelRect grown = GrownRect(id, {rect.x(), rect.y(), rect.width(), rect.height()}, dx, dy);
+    m_controls[i].widget->setGeometry(grown.x, grown.y, grown.width, grown.height);
+  }
+}
+
+void CtrimdeckDlg::OnOpen() {
+  QString start = m_folderEdit->text();
+  if (start.isEmpty() || !QFileInfo(start).isDir()) start = QDir::homePath();
+  QFileDialog dialog(this, QStringLiteral("Open boards.txt"), start,
+                     QStringLiteral("Board files (boards.txt);;All files (*)"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenFile(ToPath(dialog.selectedFiles().front()));
+}
+
+void CtrimdeckDlg::AddFileItems(QMenu& menu) {
+  if (!menu.isEmpty()) menu.addSeparator();
+  QAction* open = menu.addAction(QStringLiteral("Open\u2026"), this, [this] { OnOpen(); });
+  open->setShortcut(QKeySequence::Open);
+  QMenu* installed = menu.addMenu(QStringLiteral("Installed packages"));
+  const std::vector<InstalledPackage> packages = FindInstalledPackages(ToPath(m_folderEdit->text()));
+  for (const InstalledPackage& package : packages) {
+    const QString text = FromPath(package.place.vendor) + QStringLiteral(" / ") +
+                         FromPath(package.place.architecture) + QStringLiteral(" / ") +
+                         FromPath(package.place.version);
+    const std::filesystem::path file = package.boardsFile;
+    installed->addAction(text, this, [this, file] { OpenFile(file); });
+  }
+  installed->setEnabled(!packages.empty());
 }
 
 void CtrimdeckDlg::OnDestroy() {

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QRect>
+#include <QSize>
+#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,6 +71,7 @@ class CtrimdeckDlg : public QDialog {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void DoDataExchange();
@@ -79,6 +83,10 @@ class CtrimdeckDlg : public QDialog {
   void OnDestroy();
   // After a handler that may have loaded another file: the title names what is loaded.
   void ShowTitle();
+  // Open…: a file dialog that starts in the folder box's folder.
+  void OnOpen();
+  // The items that every context menu ends with: Open…, the installed packages, About.
+  void AddFileItems(QMenu& menu);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   DialogServices m_services;
@@ -95,6 +103,8 @@ class CtrimdeckDlg : public QDialog {
   QLineEdit* m_folderEdit = nullptr;
   QLineEdit* m_filterEdit = nullptr;
   bool m_hasAboutItem = false;
+  QSize m_templateSize;                      // the least size, the template's
+  std::vector<std::pair<int, QRect>> m_templateRects;  // each control's place at that size
   std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
 };
 

@@ -1,9 +1,12 @@
 // The main window as a user works it: drops, real clicks and key presses, Save, Close.
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,6 +35,16 @@ constexpr char kFixture[] =
     "#mega.name=Arduino Mega\n"
     "#mega.menu.cpu.m1=M1\n"
     "mega.menu.cpu.m2=M2\n";
+
+// The real board files in 8-bit text (one more holds UTF-16).
+constexpr const char* kEightBitCorpus[] = {
+    "HelTecAutomation__CubeCell-Arduino", "MCUdude__MightyCore", "MCUdude__MiniCore",
+    "SpenceKonde__ATTinyCore__avr", "SpenceKonde__DxCore", "adafruit__Adafruit_nRF52_Arduino",
+    "adafruit__ArduinoCore-samd", "arduino__ArduinoCore-avr", "arduino__ArduinoCore-mbed",
+    "arduino__ArduinoCore-renesas", "arduino__ArduinoCore-samd", "earlephilhower__arduino-pico",
+    "earlephilhower__arduino-pico@bbd6505", "esp8266__Arduino", "esp8266__Arduino@210897e",
+    "rogerclarkmelbourne__Arduino_STM32__STM32F1", "sandeepmistry__arduino-nRF5",
+    "stm32duino__Arduino_Core_STM32", "stm32duino__Arduino_Core_STM32@987d3df"};
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -92,6 +105,12 @@ class MainDialogTest : public QObject {
   std::unique_ptr<QTemporaryDir> m_dir;
   std::unique_ptr<DialogUnderTest> m_ui;
 
+  QLabel* label() {
+    for (QLabel* candidate : m_ui->dialog().findChildren<QLabel*>()) {
+      if (candidate->text().startsWith(QStringLiteral("Drag drop"))) return candidate;
+    }
+    return nullptr;
+  }
   QString Fixture(const QByteArray& bytes = kFixture) {
     const QString path = m_dir->filePath(QStringLiteral("boards.txt"));
     WriteAll(path, bytes);
@@ -137,8 +156,8 @@ class MainDialogTest : public QObject {
              m_home.path() + QStringLiteral("/.arduino15/packages"));
     QCOMPARE(m_ui->boards().count() + m_ui->menus().count() + m_ui->items().count(), 0);
     QCOMPARE(QApplication::focusWidget(), &m_ui->Control<QPushButton>(IDC_CANCEL));
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QVERIFY(!(dialog.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(dialog.size(), dialog.minimumSize());  // the first size is the template's
+    QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     // A file dropped anywhere on the window reaches the dialog, the folder box included.
     QVERIFY(dialog.acceptDrops());
@@ -450,6 +469,7 @@ class MainDialogTest : public QObject {
     }
     QCOMPARE(texts, (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
                                  QStringLiteral("Check only this board"),
+                                 QStringLiteral("Open\u2026"), QStringLiteral("Installed packages"),
                                  QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
@@ -471,6 +491,64 @@ class MainDialogTest : public QObject {
     QCOMPARE(active, 1);
   }
 
+  // The window grows and the lists take the room; its size is kept for the next run.
+  void theWindowGrowsAndTheListsTakeTheRoom() {
+    CtrimdeckDlg& dialog = m_ui->dialog();
+    const QSize first = dialog.size();
+    const QRect boards = m_ui->boards().geometry();
+    const QRect items = m_ui->items().geometry();
+    const QRect save = m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).geometry();
+    dialog.resize(first + QSize(200, 100));
+    QCOMPARE(m_ui->boards().geometry(), boards.adjusted(0, 0, 100, 100));
+    QCOMPARE(m_ui->items().geometry(), items.adjusted(100, 50, 200, 100));
+    QCOMPARE(m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).geometry(), save.translated(200, 100));
+    dialog.reject();
+    CtrimdeckDlg next(DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
+    QCOMPARE(next.size(), first + QSize(200, 100));
+    next.resize(first);
+    next.reject();
+  }
+
+  // Open… starts in the folder box's folder; the installed packages are listed from there.
+  void openAndTheInstalledPackagesLoadThroughTheSamePathAsADrop() {
+    const QString packages = m_dir->filePath(QStringLiteral("packages"));
+    const QString release = packages + QStringLiteral("/esp8266/hardware/esp8266/3.1.2");
+    QVERIFY(QDir().mkpath(release));
+    QVERIFY(QFile::copy(CorpusFile("esp8266__Arduino@210897e"), release + QStringLiteral("/boards.txt")));
+    QVERIFY(QDir().mkpath(packages + QStringLiteral("/empty/hardware/none/1.0")));
+    m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).setText(packages);
+
+    QTest::mouseClick(label(), Qt::RightButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QMenu* installed = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("Installed packages")) installed = action->menu();
+    }
+    QVERIFY(installed != nullptr);
+    QCOMPARE(installed->actions().size(), 1);
+    QCOMPARE(installed->actions()[0]->text(), QStringLiteral("esp8266 / esp8266 / 3.1.2"));
+    installed->actions()[0]->trigger();
+    menu->close();
+    QCOMPARE(m_ui->boards().count(), 38);
+    QCOMPARE(m_ui->dialog().windowTitle(), QStringLiteral("boards.txt \u2014 esp8266 3.1.2 \u2014 trimdeck"));
+
+    const QString other = Fixture();
+    QString startedIn;
+    WhenModalOpens([&](QWidget& modal) {
+      auto* files = qobject_cast<QFileDialog*>(&modal);
+      QVERIFY(files != nullptr);
+      startedIn = files->directory().absolutePath();
+      files->selectFile(other);
+      static_cast<QDialog*>(files)->accept();
+    });
+    QTest::keyClick(&m_ui->dialog(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(startedIn, QDir(packages).absolutePath());
+    QCOMPARE(ShownTexts(m_ui->boards()),
+             (QStringList{QStringLiteral("Arduino Uno"), QStringLiteral("Arduino Mega")}));
+    QCOMPARE(m_ui->dialog().filePath(), ToPath(other));
+  }
+
   void leavingWithoutChangesAsksNothing() {
     m_ui->Drop(Fixture());
     QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
@@ -488,8 +566,8 @@ class MainDialogTest : public QObject {
     QTest::mouseClick(label, Qt::RightButton);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
-    QCOMPARE(menu->actions().size(), 1);
-    QCOMPARE(menu->actions()[0]->text(), QStringLiteral("&About trimdeck..."));
+    QAction* about = menu->actions().last();
+    QCOMPARE(about->text(), QStringLiteral("&About trimdeck..."));
 
     QStringList seen;
     WhenModalOpens([&](QWidget& about) {
@@ -502,7 +580,7 @@ class MainDialogTest : public QObject {
       QVERIFY(!m_ui->dialog().isEnabled() || about.isModal());
       QTest::keyClick(&about, Qt::Key_Return);
     });
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
     QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("About trimdeck"),
                                           QStringLiteral("trimdeck, Version 1.0")}));
     QCOMPARE(seen.last(), QStringLiteral("OK"));
@@ -515,6 +593,26 @@ class MainDialogTest : public QObject {
     QCOMPARE(m_ui->MessageTexts(),
              QStringList{QStringLiteral("Data error, menu item without board name")});
     QCOMPARE(m_ui->boards().count(), 2);
+  }
+
+  // Every 8-bit real file joined into one (8.5 MB, 638 boards), dropped: all boards are listed.
+  // The time from the drop to the filled list is printed, not judged.
+  void allRealFilesJoinedAreShownWhole() {
+    QByteArray joined;
+    for (const char* folder : kEightBitCorpus) {
+      QFile file(CorpusFile(folder));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      joined += file.readAll();
+      if (!joined.endsWith('\n')) joined += '\n';
+    }
+    const QString path = Fixture(joined);
+    QElapsedTimer timer;
+    timer.start();
+    m_ui->Drop(path);
+    const qint64 took = timer.elapsed();
+    QCOMPARE(m_ui->boards().count(), 638);
+    qInfo("all real files joined: %d boards shown %lld ms after the drop", m_ui->boards().count(),
+          static_cast<long long>(took));
   }
 
   void theBiggestPackageShowsEveryBoardWithoutAReport() {

@@ -1,5 +1,6 @@
-// Makes the README's picture of the window: a real board file loaded, a board and a menu selected,
-// a few boxes cleared.  make_screenshot OUTPUT.png
+// Makes the README's picture of the window: arduino-pico's board file loaded from its place in
+// the packages folder, a board and its flash menu selected with the labels showing, a few boxes
+// cleared.  make_screenshot OUTPUT.png
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,16 +22,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("boards.txt"));
-  if (!QFile::copy(CorpusFile("esp8266__Arduino"), path)) {
-    std::fprintf(stderr, "make_screenshot: cannot copy the esp8266 board file\n");
+  const QString release = dir.filePath(QStringLiteral("packages/rp2040/hardware/rp2040/4.7.1"));
+  const QString path = release + QStringLiteral("/boards.txt");
+  if (!QDir().mkpath(release) || !QFile::copy(CorpusFile("earlephilhower__arduino-pico"), path)) {
+    std::fprintf(stderr, "make_screenshot: cannot copy the arduino-pico board file\n");
     return 1;
   }
   DialogUnderTest ui;
+  ui.dialog().resize(ui.dialog().size() + QSize(160, 0));
   ui.Drop(path);
   for (const int row : {2, 3, 5, 6, 7}) ClickCheckBox(ui.boards(), row);
   ClickRowText(ui.boards(), 0);
-  ClickRowText(ui.menus(), 2);
+  ClickRowText(ui.menus(), 0);
   ClickCheckBox(ui.items(), 1);
   ui.items().clearSelection();
   QTest::qWait(50);

@@ -1,0 +1,53 @@
+#include "dialog/grow_layout.h"
+
+#include "res/resource.h"
+
+namespace trimdeck {
+
+PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
+  const int left = dx / 2;     // the extra width of the left column
+  const int right = dx - left;  // and of the right one
+  const int top = dy / 2;      // the extra height of the menu list
+  PixelRect r = base;
+  switch (controlId) {
+    case IDC_STATIC:  // the label
+      r.width += dx;
+      break;
+    case IDC_FILTER_EDIT:
+      r.width += left;
+      break;
+    case IDC_BOARD_LIST:
+      r.width += left;
+      r.height += dy;
+      break;
+    case IDC_MENU_LIST:
+      r.x += left;
+      r.width += right;
+      r.height += top;
+      break;
+    case IDC_ITEM_LIST:
+      r.x += left;
+      r.y += top;
+      r.width += right;
+      r.height += dy - top;
+      break;
+    case IDC_SAVE_BUTTON:
+    case IDC_CANCEL:
+      r.x += dx;
+      r.y += dy;
+      break;
+    case IDC_FOLDER_EDIT:
+      r.y += dy;
+      r.width += left;
+      break;
+    case IDC_FOLDER_BUTTON:
+      r.x += left;
+      r.y += dy;
+      break;
+    default:
+      break;
+  }
+  return r;
+}
+
+}  // namespace trimdeck
