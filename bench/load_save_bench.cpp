@@ -1,6 +1,6 @@
 // Load and save of the largest real board file, `trimdeck-cli show` and `apply` side by side with
-// what a user does by hand: `sed -i` on the file, and `cp` of it as the limit; and the peak memory of
-// `show` on that file and on every real file joined into one.
+// what a user does by hand: `sed -i` on the file, and `cp` of it as the limit; and the peak memory
+// of `show` on that file and on every real file joined into one.
 //
 //   make bench    (or build/bench/trimdeck_bench --benchmark_filter=...)
 

@@ -6,7 +6,6 @@
 
 namespace trimdeck {
 
-
 namespace {
 
 // Ordinal equality of two names, compared as memory: char16_t's own comparison goes one character
@@ -14,7 +13,6 @@ namespace {
 bool SameName(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
-
 
 }  // namespace
 

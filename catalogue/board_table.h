@@ -26,7 +26,8 @@ struct MenuItemRecord {
   // only when the user has checked it since.
   CheckState loadedState = Checked;
   // What the IDE shows for the item: the value of its first line of exactly four key parts
-  // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is none.
+  // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is
+  // none.
   std::u16string label;
   bool hasLabel = false;
 };

@@ -13,14 +13,13 @@ std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table) {
     if (board.state != Checked || table.FindBoardById(board.boardId) != b) continue;
     for (std::int32_t m = 0; m < static_cast<std::int32_t>(board.menus.size()); ++m) {
       const std::vector<MenuItemRecord>& items = board.menus[m].items;
-      const bool noneChecked = std::none_of(items.begin(), items.end(), [](const auto& item) {
-        return item.state == Checked;
-      });
+      const bool noneChecked = std::none_of(items.begin(), items.end(),
+                                            [](const auto& item) { return item.state == Checked; });
       if (!noneChecked) continue;
-      const bool alreadyEmpty =
-          board.loadedState == Checked &&
-          std::none_of(items.begin(), items.end(),
-                       [](const auto& item) { return item.loadedState == Checked; });
+      const bool alreadyEmpty = board.loadedState == Checked &&
+                                std::none_of(items.begin(), items.end(), [](const auto& item) {
+                                  return item.loadedState == Checked;
+                                });
       if (!alreadyEmpty) empty.push_back({b, m});
     }
   }

@@ -34,8 +34,8 @@ namespace trimdeck {
   for (; i + kLanes <= text.size(); i += kLanes) {
     Lanes v;
     std::memcpy(&v, text.data() + i, sizeof v);
-    const auto hit = (v == dot) | (v == equals) | (v == doubleQuote) | (v == singleQuote) |
-                     (v >= firstMark);
+    const auto hit =
+        (v == dot) | (v == equals) | (v == doubleQuote) | (v == singleQuote) | (v >= firstMark);
     // Each lane that matched is all ones; on a little-endian machine lane k of a half is bits 16k
     // to 16k+15 of it.
     std::uint64_t halves[2];

@@ -7,7 +7,6 @@
 
 namespace trimdeck {
 
-
 bool IsMenuTitleLine(const LineShape& shape) {
   return shape.keyParts.size() == 2 && shape.keyParts[0] == u"menu" && shape.lineState == Checked;
 }
@@ -43,8 +42,7 @@ bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape
 
 }  // namespace
 
-std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,
-                                                const LineShape& shape) {
+std::optional<std::u16string_view> TextAfterKey(std::u16string_view line, const LineShape& shape) {
   if (shape.plainKeyEnd != std::u16string_view::npos) return line.substr(shape.plainKeyEnd + 1);
   return TextAfterKey(line);
 }

@@ -15,10 +15,10 @@ struct LineShape {
   std::vector<std::u16string_view> keyParts;  // field 0, the key, cut at unquoted "."
   // Of a name line: field 1 of the cut at unquoted "=", if any; nothing for other lines.
   std::optional<std::u16string_view> value;
-  std::u16string_view boardId;                // key part 0, without its "#"s if it begins with one
+  std::u16string_view boardId;  // key part 0, without its "#"s if it begins with one
   // Where the "=" that ends the key stands, when the key had no quotes; else unknown (npos).
   std::size_t plainKeyEnd = std::u16string_view::npos;
-  CheckState lineState = Checked;             // Unchecked when key part 0 begins with "#"
+  CheckState lineState = Checked;  // Unchecked when key part 0 begins with "#"
 
   // Two key parts, the second "name": the line that names a board.
   [[nodiscard]] bool IsNameLine() const {

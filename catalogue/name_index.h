@@ -10,8 +10,8 @@
 namespace trimdeck {
 
 // An index by name of entries that are kept elsewhere (the records of the board table), each under
-// its parents: a board (-1 for none) and a menu (-1 for none). It keeps, per entry, the name's hash,
-// the parents and the entry's index, never the name itself; names are compared through the
+// its parents: a board (-1 for none) and a menu (-1 for none). It keeps, per entry, the name's
+// hash, the parents and the entry's index, never the name itself; names are compared through the
 // `nameOf(board, menu, index)` that each call is given. Open addressing in one array: a lookup
 // touches one or two cache lines and an insertion allocates nothing but the array's growth.
 class NameIndex {
@@ -71,8 +71,8 @@ class NameIndex {
                          static_cast<std::uint32_t>(menu);
     // The parents spread over the bits with a multiplier of the golden ratio, so that one name
     // under many boards lands in many places.
-    const std::uint64_t mixed = std::hash<std::u16string_view>{}(name) ^
-                                ((parents + 1) * 0x9E3779B97F4A7C15ULL);
+    const std::uint64_t mixed =
+        std::hash<std::u16string_view>{}(name) ^ ((parents + 1) * 0x9E3779B97F4A7C15ULL);
     return mixed ^ (mixed >> 29);
   }
   [[nodiscard]] std::size_t Mask() const { return m_slots.size() - 1; }

@@ -46,8 +46,12 @@ std::vector<StateChange> ChangesInOrder(const CLI::App& apply, const ChangeOptio
     } else if (const auto item = options.items.find(option); item != options.items.end()) {
       // An item option records one entry per value; the first of each three makes the change.
       if (next % 3 == 0) {
-        changes.push_back({StateChange::Kind::Item, item->second, values.at(next),
-                           values.at(next + 1), values.at(next + 2), {}});
+        changes.push_back({StateChange::Kind::Item,
+                           item->second,
+                           values.at(next),
+                           values.at(next + 1),
+                           values.at(next + 2),
+                           {}});
       }
       ++next;
     } else if (const auto every = options.every.find(option); every != options.every.end()) {
@@ -105,7 +109,8 @@ int main(int argc, char** argv) {
           ->type_name("ID");
   CLI::Option* checkAll =
       applyCommand->add_flag("--check-all")->description("Check every board with all its items");
-  CLI::Option* uncheckAll = applyCommand->add_flag("--uncheck-all")->description("Uncheck every board");
+  CLI::Option* uncheckAll =
+      applyCommand->add_flag("--uncheck-all")->description("Uncheck every board");
   applyCommand->add_flag("--allow-empty-menus", apply.allowEmptyMenus,
                          "Save even when a checked board would be left with a menu whose items "
                          "are all unchecked");

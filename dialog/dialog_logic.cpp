@@ -97,8 +97,7 @@ void DialogLogic::OnBoardCheckChange() {
 }
 
 void DialogLogic::OnItemCheckChange() {
-  RunHandler(
-      [&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
+  RunHandler([&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
 }
 
 bool DialogLogic::OnSave() {
@@ -139,8 +138,8 @@ bool DialogLogic::ConfirmLeavingFile() {
   if (!HasUnsavedChanges()) return true;
   const std::u16string question = std::u16string(kSaveChangesQuestion) +
                                   DecodedText(FromBytes(m_filePath.filename().string())) + u"?";
-  switch (m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel},
-                          Answer::Cancel)) {
+  switch (
+      m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel}, Answer::Cancel)) {
     case Answer::Save:
       return OnSave();
     case Answer::Discard:
@@ -170,9 +169,10 @@ void DialogLogic::OnFilterChange(std::u16string_view filter) {
     const std::u16string folded = FoldCase(filter);
     for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
       const BoardRecord& board = m_boards->board(row);
-      const bool shown = folded.empty() ||
-                         FoldCase(DecodedText(board.displayName)).find(folded) != std::u16string::npos ||
-                         FoldCase(DecodedText(board.boardId)).find(folded) != std::u16string::npos;
+      const bool shown =
+          folded.empty() ||
+          FoldCase(DecodedText(board.displayName)).find(folded) != std::u16string::npos ||
+          FoldCase(DecodedText(board.boardId)).find(folded) != std::u16string::npos;
       m_lists.boards.SetRowHidden(row, !shown);
     }
   });

@@ -5,9 +5,9 @@
 namespace trimdeck {
 
 PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
-  const int left = dx / 2;     // the extra width of the left column
+  const int left = dx / 2;      // the extra width of the left column
   const int right = dx - left;  // and of the right one
-  const int top = dy / 2;      // the extra height of the menu list
+  const int top = dy / 2;       // the extra height of the menu list
   PixelRect r = base;
   switch (controlId) {
     case IDC_STATIC:  // the label

@@ -91,7 +91,8 @@ std::u16string DecodedText(std::u16string_view fileChars) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    for (int k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
     i += static_cast<std::size_t>(length);
     if (c < 0x10000) {
       text.push_back(static_cast<char16_t>(c));

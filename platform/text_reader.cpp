@@ -13,7 +13,10 @@ constexpr char kEndMark = 0x1A;
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::filesystem::path path)
-    : m_source(source), m_path(std::move(path)), m_buffer(kBufferBytes), m_characters(kBufferBytes) {}
+    : m_source(source),
+      m_path(std::move(path)),
+      m_buffer(kBufferBytes),
+      m_characters(kBufferBytes) {}
 
 bool TextReader::Fill() {
   m_position = 0;
@@ -23,7 +26,7 @@ bool TextReader::Fill() {
   char16_t* to = m_characters.data();
   for (std::size_t i = 0; i < m_end; ++i) to[i] = static_cast<char16_t>(from[i]);
   m_plainBuffer = !std::memchr(data, '\r', m_end) && !std::memchr(data, kEndMark, m_end) &&
-                 !std::memchr(data, 0, m_end);
+                  !std::memchr(data, 0, m_end);
   return m_end != 0;
 }
 
@@ -49,9 +52,9 @@ bool TextReader::ReadString(std::u16string& line) {
           lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : m_end;
       const std::size_t count = stop - m_position;
       const char* stretch = data + m_position;
-      const bool special =
-          !m_plainBuffer && (std::memchr(stretch, '\r', count) ||
-                            std::memchr(stretch, kEndMark, count) || std::memchr(stretch, 0, count));
+      const bool special = !m_plainBuffer && (std::memchr(stretch, '\r', count) ||
+                                              std::memchr(stretch, kEndMark, count) ||
+                                              std::memchr(stretch, 0, count));
       if (!special) {
         line.append(m_characters.data() + m_position, count);
         any = any || stop > m_position;

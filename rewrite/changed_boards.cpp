@@ -15,8 +15,9 @@ ChangedBoards::ChangedBoards(const BoardTable& table) : m_table(table) {
     // An unchecked board's item lines follow the board alone.
     for (const MenuRecord& menu : board.menus) {
       if (changed || board.state != Checked) break;
-      changed = std::any_of(menu.items.begin(), menu.items.end(),
-                            [](const MenuItemRecord& item) { return item.state != item.loadedState; });
+      changed = std::any_of(menu.items.begin(), menu.items.end(), [](const MenuItemRecord& item) {
+        return item.state != item.loadedState;
+      });
     }
     m_changed[static_cast<std::size_t>(b)] = changed;
   }

@@ -95,7 +95,8 @@ TEST_F(LoaderTest, LinesOfOtherShapesCreateNoBoard) {
 TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTimeWithItsLine) {
   LoadText("# uno.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n");
   const Message report{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 2};
-  EXPECT_EQ(loaded.messages.messages, (std::vector<Message>{report, {report.text, report.kind, 4}}));
+  EXPECT_EQ(loaded.messages.messages,
+            (std::vector<Message>{report, {report.text, report.kind, 4}}));
   EXPECT_EQ(loaded.filePath, path) << "reports do not stop the load";
 }
 

@@ -124,8 +124,9 @@ TEST_F(BoardTableTest, AddMenuItemAnswersWhereTheItemStands) {
       << "an item already there is found, not added";
   EXPECT_EQ(table.AddMenuItem(u"b", u"mem", u"x", Checked, messages), (ItemAddress{1, 1, 0}));
   EXPECT_EQ(table.AddMenuItem(u"c", u"cpu", u"x", Checked, messages, 42), std::nullopt);
-  EXPECT_EQ(messages.messages,
-            (std::vector<Message>{{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 42}}))
+  EXPECT_EQ(
+      messages.messages,
+      (std::vector<Message>{{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 42}}))
       << "the report names the line it is about";
 }
 

@@ -24,9 +24,7 @@ class BulkChecksTest : public testing::Test {
   void Add(std::u16string_view menu, std::u16string_view item, CheckState state) {
     table.AddMenuItem(u"b", menu, item, state, messages);
   }
-  MenuItemRecord& Item(std::int32_t menu, std::int32_t item) {
-    return table.item({0, menu, item});
-  }
+  MenuItemRecord& Item(std::int32_t menu, std::int32_t item) { return table.item({0, menu, item}); }
 
   BoardTable table;
   RecordingMessageSink messages;

@@ -96,8 +96,9 @@ TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
   const auto& flash = json["boards"][0]["menus"][0];
   EXPECT_EQ(flash["name"], "flash");
   EXPECT_EQ(flash["title"], "Flash Size");
-  EXPECT_EQ(flash["items"][0],
-            nlohmann::json::parse(R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true})j"));
+  EXPECT_EQ(
+      flash["items"][0],
+      nlohmann::json::parse(R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true})j"));
 
   const CliRun text = Cli({"show", pico});
   EXPECT_EQ(text.out.substr(0, text.out.find("FS: 64KB)\n") + 10),
@@ -120,8 +121,9 @@ TEST_F(CliTest, ReportsSayWhere) {
   const CliRun json = Cli({"show", "--json", name});
   const auto document = nlohmann::json::parse(json.out);
   EXPECT_EQ(document["reports"].size(), 3u);
-  EXPECT_EQ(document["reports"][1],
-            nlohmann::json::parse(R"({"line": 4, "text": "Data error, menu item without board name"})"));
+  EXPECT_EQ(
+      document["reports"][1],
+      nlohmann::json::parse(R"({"line": 4, "text": "Data error, menu item without board name"})"));
   EXPECT_EQ(document["messages"].size(), 3u) << "messages keep every text, as before";
   EXPECT_EQ(Cli({"apply", name, "--uncheck", "b"}).err, text.err);
 }
@@ -246,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
         BulkCase{"nothing", {}, "a:1(x1 y0) b:1(x1) c:0(x0)"},
         BulkCase{"only_one", {"--only", "c"}, "a:0(x0 y0) b:0(x0) c:1(x1)"},
         BulkCase{"only_checks_all_items", {"--only", "a"}, "a:1(x1 y1) b:0(x0) c:0(x0)"},
-        BulkCase{"only_twice_keeps_both", {"--only", "a", "--only", "c"}, "a:1(x1 y1) b:0(x0) c:1(x1)"},
+        BulkCase{
+            "only_twice_keeps_both", {"--only", "a", "--only", "c"}, "a:1(x1 y1) b:0(x0) c:1(x1)"},
         BulkCase{"only_then_uncheck_item",
                  {"--only", "a", "--uncheck-item", "a", "cpu", "x"},
                  "a:1(x0 y1) b:0(x0) c:0(x0)"},
@@ -254,9 +257,15 @@ INSTANTIATE_TEST_SUITE_P(
         BulkCase{"check_then_only", {"--check", "c", "--only", "a"}, "a:1(x1 y1) b:0(x0) c:0(x0)"},
         BulkCase{"check_all", {"--check-all"}, "a:1(x1 y1) b:1(x1) c:1(x1)"},
         BulkCase{"uncheck_all", {"--uncheck-all"}, "a:0(x0 y0) b:0(x0) c:0(x0)"},
-        BulkCase{"uncheck_all_then_check", {"--uncheck-all", "--check", "b"}, "a:0(x0 y0) b:1(x1) c:0(x0)"},
-        BulkCase{"check_then_uncheck_all", {"--check", "b", "--uncheck-all"}, "a:0(x0 y0) b:0(x0) c:0(x0)"},
-        BulkCase{"uncheck_all_then_check_all", {"--uncheck-all", "--check-all"}, "a:1(x1 y1) b:1(x1) c:1(x1)"}),
+        BulkCase{"uncheck_all_then_check",
+                 {"--uncheck-all", "--check", "b"},
+                 "a:0(x0 y0) b:1(x1) c:0(x0)"},
+        BulkCase{"check_then_uncheck_all",
+                 {"--check", "b", "--uncheck-all"},
+                 "a:0(x0 y0) b:0(x0) c:0(x0)"},
+        BulkCase{"uncheck_all_then_check_all",
+                 {"--uncheck-all", "--check-all"},
+                 "a:1(x1 y1) b:1(x1) c:1(x1)"}),
     test::CaseName());
 
 TEST_F(CliTest, OnlyWithAnUnknownBoardWritesNothing) {

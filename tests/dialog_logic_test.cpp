@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "catalogue/board_table.h"
 #include "catalogue/board_file_loader.h"
+#include "catalogue/board_table.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
 #include "dialog/questions.h"
@@ -194,8 +194,9 @@ TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
   menus.selected = 0;
   logic.OnMenuSelChange();
   logic.OnCheckOnlyBoard(2);
-  EXPECT_EQ(boards.rows, (Rows{{u"Arduino Uno", false}, {u"Arduino Nano", false},
-                               {u"Arduino Y\u00C3\u00BAn", true}}));
+  EXPECT_EQ(
+      boards.rows,
+      (Rows{{u"Arduino Uno", false}, {u"Arduino Nano", false}, {u"Arduino Y\u00C3\u00BAn", true}}));
   EXPECT_EQ(logic.table()->GetBoardState(u"nano"), Unchecked);
   EXPECT_EQ(logic.table()->GetBoardState(u"yun"), Checked);
   logic.OnSetShownItems(false);
@@ -216,7 +217,8 @@ TEST_F(DialogLogicTest, LeavingAFileWithChangesAsksFirst) {
   questions.script = {Answer::Cancel};
   logic.OnDropFiles({FileWith("x.name=X\n", "other.txt")});
   EXPECT_EQ(questions.asked, std::vector<std::u16string>{u"Save the changes to boards.txt?"});
-  EXPECT_EQ(questions.offered, (std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel}));
+  EXPECT_EQ(questions.offered,
+            (std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel}));
   EXPECT_EQ(logic.filePath(), path) << "Cancel keeps the file and its checks";
 
   questions.script = {Answer::Discard};
@@ -242,8 +244,8 @@ TEST_F(DialogLogicTest, ASaveThatLeavesAMenuEmptyAsksFirst) {
   questions.script = {Answer::No};
   EXPECT_FALSE(logic.OnSave());
   ASSERT_EQ(questions.asked.size(), 1u);
-  EXPECT_EQ(questions.asked[0],
-            std::u16string(kEmptyMenusQuestion) + u"board nano: menu cpu\n" + std::u16string(kSaveAnyway));
+  EXPECT_EQ(questions.asked[0], std::u16string(kEmptyMenusQuestion) + u"board nano: menu cpu\n" +
+                                    std::u16string(kSaveAnyway));
   EXPECT_EQ(test::ReadFile(path), kThree) << "No writes nothing";
   EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
 
@@ -266,8 +268,7 @@ TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
   EXPECT_EQ(logic.WindowTitle(), u"boards.txt \u2014 avr \u2014 trimdeck");
   const fs::path elsewhere = FileWith(kThree, "caf\xC3\xA9.txt");
   logic.OnOpenFile(elsewhere);
-  EXPECT_EQ(logic.WindowTitle(),
-            DecodedText(FromBytes(elsewhere.string())) + u" \u2014 trimdeck");
+  EXPECT_EQ(logic.WindowTitle(), DecodedText(FromBytes(elsewhere.string())) + u" \u2014 trimdeck");
   logic.OnOpenFile(dir / "missing.txt");
   EXPECT_EQ(logic.WindowTitle(), u"trimdeck") << "nothing is loaded after a failed load";
 }
@@ -279,9 +280,10 @@ TEST(EndOfHandlerTest, ShowsWhatEndedTheHandlerAndWhere) {
   EXPECT_FALSE(RunToEndOfHandler(shown, [] { throw InvalidArgumentError("no value", 7); }));
   EXPECT_FALSE(RunToEndOfHandler(shown, [] { throw std::bad_alloc(); }));
   EXPECT_FALSE(RunToEndOfHandler(shown, [] { throw FileError("f", "Error reading f"); }));
-  EXPECT_EQ(shown.messages, (std::vector<Message>{{u"no value", MessageKind::Error, 7},
-                                                  {std::u16string(kOutOfMemory), MessageKind::Error},
-                                                  {u"Error reading f", MessageKind::Error}}));
+  EXPECT_EQ(shown.messages,
+            (std::vector<Message>{{u"no value", MessageKind::Error, 7},
+                                  {std::u16string(kOutOfMemory), MessageKind::Error},
+                                  {u"Error reading f", MessageKind::Error}}));
 }
 
 }  // namespace

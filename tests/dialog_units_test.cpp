@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/package_folder.h"
 #include "dialog/dialog_templates.h"
+#include "platform/package_folder.h"
 #include "res/resource.h"
 
 namespace trimdeck {
@@ -26,10 +26,9 @@ TEST(DialogTemplatesTest, TheMainDialogKeepsItsTabOrderAndDefaultButton) {
   const DialogTemplate& main = MainDialogTemplate();
   std::vector<int> ids;
   for (const ControlTemplate& control : main.controls) ids.push_back(control.id);
-  EXPECT_EQ(ids,
-            (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_FILTER_EDIT, IDC_BOARD_LIST,
-                              IDC_MENU_LIST, IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT,
-                              IDC_FOLDER_BUTTON}));
+  EXPECT_EQ(
+      ids, (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_FILTER_EDIT, IDC_BOARD_LIST, IDC_MENU_LIST,
+                             IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT, IDC_FOLDER_BUTTON}));
   int defaults = 0;
   for (const ControlTemplate& control : main.controls) {
     if (control.kind == ControlKind::DefaultPushButton) {

@@ -101,14 +101,16 @@ TEST_F(SelectionTest, OptionsAfterTheSelectionWinOverIt) {
 
 TEST_F(SelectionTest, NamesThatAreNotUtf8MatchTheirOwnBytes) {
   // A second item keeps the menu from being left empty.
-  WriteFile(dir / "boards.txt", "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
+  WriteFile(dir / "boards.txt",
+            "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
   ASSERT_EQ(
       Cli({"apply", (dir / "boards.txt").string(), "--uncheck-item", "caf\xE9", "cpu", "\xB5s"})
           .status,
       0);
   ASSERT_EQ(
       Cli({"export", (dir / "boards.txt").string(), "-o", (dir / "sel.json").string()}).status, 0);
-  WriteFile(dir / "new.txt", "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
+  WriteFile(dir / "new.txt",
+            "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
   const CliRun applied =
       Cli({"apply", (dir / "new.txt").string(), "--selection", (dir / "sel.json").string()});
   EXPECT_EQ(applied.status, 0) << applied.err;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue/board_table.h"
-#include "platform/file_system.h"
 #include "dialog/list_rows.h"
+#include "platform/file_system.h"
 #include "platform/message_sink.h"
 
 namespace trimdeck {

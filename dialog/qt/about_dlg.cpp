@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
+#include "dialog/dialog_templates.h"
 #include "dialog/qt/app_icon.h"
 #include "dialog/qt/template_widgets.h"
-#include "dialog/dialog_templates.h"
 #include "res/resource.h"
 
 namespace trimdeck {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/dialog_units.h"
 #include "dialog/dialog_templates.h"
+#include "dialog/dialog_units.h"
 
 class QDialog;
 class QFont;

@@ -7,16 +7,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QSettings>
-#include <algorithm>
-#include <QShortcut>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <algorithm>
 #include <new>
 #include <utility>
 
+#include "dialog/dialog_templates.h"
 #include "dialog/folder_opener.h"
 #include "dialog/grow_layout.h"
 #include "dialog/qt/about_dlg.h"
@@ -27,7 +28,6 @@
 #include "dialog/qt/qt_drop.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/questions.h"
-#include "dialog/dialog_templates.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
 #include "res/resource.h"
@@ -99,7 +99,8 @@ void CtrimdeckDlg::DoDataExchange() {
 // arrive through the event handlers.
 void CtrimdeckDlg::ConnectMessageMap() {
   DialogLogic* logic = m_logic.get();
-  connect(m_boardList, &ListBox::userSelectionChanged, this, [logic] { logic->OnBoardSelChange(); });
+  connect(m_boardList, &ListBox::userSelectionChanged, this,
+          [logic] { logic->OnBoardSelChange(); });
   connect(m_menuList, &ListBox::userSelectionChanged, this, [logic] { logic->OnMenuSelChange(); });
   connect(m_boardList, &ListBox::userCheckChanged, this, [logic] { logic->OnBoardCheckChange(); });
   connect(m_itemList, &ListBox::userCheckChanged, this, [logic] { logic->OnItemCheckChange(); });
@@ -163,15 +164,18 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
     return under != nullptr && (under == list || list->isAncestorOf(under));
   };
   if (over(m_boardList)) {
-    const int row = m_boardList->indexAt(m_boardList->viewport()->mapFromGlobal(event->globalPos())).row();
+    const int row =
+        m_boardList->indexAt(m_boardList->viewport()->mapFromGlobal(event->globalPos())).row();
     menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownBoards(true); });
-    menu->addAction(QStringLiteral("Uncheck all"), this, [logic] { logic->OnSetShownBoards(false); });
+    menu->addAction(QStringLiteral("Uncheck all"), this,
+                    [logic] { logic->OnSetShownBoards(false); });
     QAction* only = menu->addAction(QStringLiteral("Check only this board"), this,
                                     [logic, row] { logic->OnCheckOnlyBoard(row); });
     only->setEnabled(row >= 0);
   } else if (over(m_itemList)) {
     menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownItems(true); });
-    menu->addAction(QStringLiteral("Uncheck all"), this, [logic] { logic->OnSetShownItems(false); });
+    menu->addAction(QStringLiteral("Uncheck all"), this,
+                    [logic] { logic->OnSetShownItems(false); });
   }
   AddFileItems(*menu);
   AddAboutItemToContextMenu(*menu);
@@ -240,7 +244,8 @@ void CtrimdeckDlg::OnOpenFolder() {
 }
 
 void CtrimdeckDlg::done(int result) {
-  QSettings().setValue(QStringLiteral("window/size"), isMaximized() ? normalGeometry().size() : size());
+  QSettings().setValue(QStringLiteral("window/size"),
+                       isMaximized() ? normalGeometry().size() : size());
   QDialog::done(result);
   OnDestroy();
 }
@@ -251,7 +256,8 @@ void CtrimdeckDlg::resizeEvent(QResizeEvent* event) {
   const int dy = std::max(0, height() - m_templateSize.height());
   for (std::size_t i = 0; i < m_templateRects.size() && i < m_controls.size(); ++i) {
     const auto& [id, rect] = m_templateRects[i];
-    const PixelRect grown = GrownRect(id, {rect.x(), rect.y(), rect.width(), rect.height()}, dx, dy);
+    const PixelRect grown =
+        GrownRect(id, {rect.x(), rect.y(), rect.width(), rect.height()}, dx, dy);
     m_controls[i].widget->setGeometry(grown.x, grown.y, grown.width, grown.height);
   }
 }
@@ -271,7 +277,8 @@ void CtrimdeckDlg::AddFileItems(QMenu& menu) {
   QAction* open = menu.addAction(QStringLiteral("Open\u2026"), this, [this] { OnOpen(); });
   open->setShortcut(QKeySequence::Open);
   QMenu* installed = menu.addMenu(QStringLiteral("Installed packages"));
-  const std::vector<InstalledPackage> packages = FindInstalledPackages(ToPath(m_folderEdit->text()));
+  const std::vector<InstalledPackage> packages =
+      FindInstalledPackages(ToPath(m_folderEdit->text()));
   for (const InstalledPackage& package : packages) {
     const QString text = FromPath(package.place.vendor) + QStringLiteral(" / ") +
                          FromPath(package.place.architecture) + QStringLiteral(" / ") +

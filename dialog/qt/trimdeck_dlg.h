@@ -4,10 +4,10 @@
 #include <QIcon>
 #include <QRect>
 #include <QSize>
-#include <utility>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dialog/dialog_logic.h"
@@ -103,9 +103,9 @@ class CtrimdeckDlg : public QDialog {
   QLineEdit* m_folderEdit = nullptr;
   QLineEdit* m_filterEdit = nullptr;
   bool m_hasAboutItem = false;
-  QSize m_templateSize;                      // the least size, the template's
+  QSize m_templateSize;                                // the least size, the template's
   std::vector<std::pair<int, QRect>> m_templateRects;  // each control's place at that size
-  std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
+  std::unique_ptr<DialogLogic> m_logic;                // made once the lists exist
 };
 
 }  // namespace trimdeck

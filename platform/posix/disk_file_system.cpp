@@ -155,7 +155,8 @@ class DiskSource : public ByteSource {
     while (true) {
       const ssize_t count = ::read(m_fd.get(), buffer, capacity);
       if (count >= 0) return static_cast<std::size_t>(count);
-      if (errno != EINTR) throw FileError(m_path, DescribeFileError("Error reading", m_path, errno));
+      if (errno != EINTR)
+        throw FileError(m_path, DescribeFileError("Error reading", m_path, errno));
     }
   }
 

@@ -5,9 +5,9 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
-#include "platform/errors.h"
-#include "dialog/selection_sync.h"
 #include "dialog/list_rows.h"
+#include "dialog/selection_sync.h"
+#include "platform/errors.h"
 #include "platform/message_sink.h"
 #include "tests/fuzz/fuzz_checks.h"
 #include "tests/fuzz/memory_file_system.h"

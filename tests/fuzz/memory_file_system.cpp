@@ -61,7 +61,6 @@ std::unique_ptr<FileWriter> MemoryFileSystem::OpenWrite(const std::filesystem::p
   return std::make_unique<MemoryWriter>(files[path]);
 }
 
-
 bool MemoryFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
   m_versions[path] = m_nextVersion++;
   files[path] = std::string(bytes);

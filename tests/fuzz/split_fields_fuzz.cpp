@@ -40,8 +40,8 @@ void CheckLineSteps(const std::u16string& line) {
   if (shape.boardId != id || (shape.lineState == Unchecked) != commented)
     Fail("the board id or the line state differ from the rule's");
   if (shape.IsNameLine() &&
-      shape.value != (fields.size() > 1 ? std::optional<std::u16string_view>(fields[1])
-                                        : std::nullopt))
+      shape.value !=
+          (fields.size() > 1 ? std::optional<std::u16string_view>(fields[1]) : std::nullopt))
     Fail("a name line's value differs from field 1");
 }
 

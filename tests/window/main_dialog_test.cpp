@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -16,8 +15,8 @@
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
 #include "dialog/qt/qt_text.h"
-#include "platform/errors.h"
 #include "dialog/questions.h"
+#include "platform/errors.h"
 #include "res/resource.h"
 #include "tests/window/window_test_support.h"
 
@@ -37,14 +36,25 @@ constexpr char kFixture[] =
     "mega.menu.cpu.m2=M2\n";
 
 // The real board files in 8-bit text (one more holds UTF-16).
-constexpr const char* kEightBitCorpus[] = {
-    "HelTecAutomation__CubeCell-Arduino", "MCUdude__MightyCore", "MCUdude__MiniCore",
-    "SpenceKonde__ATTinyCore__avr", "SpenceKonde__DxCore", "adafruit__Adafruit_nRF52_Arduino",
-    "adafruit__ArduinoCore-samd", "arduino__ArduinoCore-avr", "arduino__ArduinoCore-mbed",
-    "arduino__ArduinoCore-renesas", "arduino__ArduinoCore-samd", "earlephilhower__arduino-pico",
-    "earlephilhower__arduino-pico@bbd6505", "esp8266__Arduino", "esp8266__Arduino@210897e",
-    "rogerclarkmelbourne__Arduino_STM32__STM32F1", "sandeepmistry__arduino-nRF5",
-    "stm32duino__Arduino_Core_STM32", "stm32duino__Arduino_Core_STM32@987d3df"};
+constexpr const char* kEightBitCorpus[] = {"HelTecAutomation__CubeCell-Arduino",
+                                           "MCUdude__MightyCore",
+                                           "MCUdude__MiniCore",
+                                           "SpenceKonde__ATTinyCore__avr",
+                                           "SpenceKonde__DxCore",
+                                           "adafruit__Adafruit_nRF52_Arduino",
+                                           "adafruit__ArduinoCore-samd",
+                                           "arduino__ArduinoCore-avr",
+                                           "arduino__ArduinoCore-mbed",
+                                           "arduino__ArduinoCore-renesas",
+                                           "arduino__ArduinoCore-samd",
+                                           "earlephilhower__arduino-pico",
+                                           "earlephilhower__arduino-pico@bbd6505",
+                                           "esp8266__Arduino",
+                                           "esp8266__Arduino@210897e",
+                                           "rogerclarkmelbourne__Arduino_STM32__STM32F1",
+                                           "sandeepmistry__arduino-nRF5",
+                                           "stm32duino__Arduino_Core_STM32",
+                                           "stm32duino__Arduino_Core_STM32@987d3df"};
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -503,7 +513,8 @@ class MainDialogTest : public QObject {
     QCOMPARE(m_ui->items().geometry(), items.adjusted(100, 50, 200, 100));
     QCOMPARE(m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).geometry(), save.translated(200, 100));
     dialog.reject();
-    CtrimdeckDlg next(DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
+    CtrimdeckDlg next(
+        DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
     QCOMPARE(next.size(), first + QSize(200, 100));
     next.resize(first);
     next.reject();
@@ -514,7 +525,8 @@ class MainDialogTest : public QObject {
     const QString packages = m_dir->filePath(QStringLiteral("packages"));
     const QString release = packages + QStringLiteral("/esp8266/hardware/esp8266/3.1.2");
     QVERIFY(QDir().mkpath(release));
-    QVERIFY(QFile::copy(CorpusFile("esp8266__Arduino@210897e"), release + QStringLiteral("/boards.txt")));
+    QVERIFY(QFile::copy(CorpusFile("esp8266__Arduino@210897e"),
+                        release + QStringLiteral("/boards.txt")));
     QVERIFY(QDir().mkpath(packages + QStringLiteral("/empty/hardware/none/1.0")));
     m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).setText(packages);
 
@@ -531,7 +543,8 @@ class MainDialogTest : public QObject {
     installed->actions()[0]->trigger();
     menu->close();
     QCOMPARE(m_ui->boards().count(), 38);
-    QCOMPARE(m_ui->dialog().windowTitle(), QStringLiteral("boards.txt \u2014 esp8266 3.1.2 \u2014 trimdeck"));
+    QCOMPARE(m_ui->dialog().windowTitle(),
+             QStringLiteral("boards.txt \u2014 esp8266 3.1.2 \u2014 trimdeck"));
 
     const QString other = Fixture();
     QString startedIn;

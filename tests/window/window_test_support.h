@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "dialog/folder_opener.h"
-#include "dialog/questions.h"
 #include "dialog/qt/list_box.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/qt/template_widgets.h"
 #include "dialog/qt/trimdeck_dlg.h"
+#include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 
