@@ -14,6 +14,7 @@
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
 #include "rewrite/previous_comments.h"
+#include "rewrite/recovery.h"
 
 namespace trimdeck::cli {
 
@@ -118,6 +119,12 @@ std::string EmptyMenuRefusal(const std::string& boardId, const std::string& menu
 
 int RunApply(const ApplyOptions& options) {
   LoadedFile loaded;
+  if (HasInterruptedSave(loaded.files, options.file)) {
+    PrintError(InterruptedSaveReport(options.file) +
+               "; nothing was written. Run trimdeck-cli recover " + options.file +
+               " to put that content back, or remove the copy to keep the file as it is");
+    return 1;
+  }
   if (!loaded.Load(options.file)) return 1;
   if (!options.selection.empty() && !ApplySelectionFile(options, loaded)) return 1;
   for (const StateChange& change : options.changes) {

@@ -9,6 +9,7 @@
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
+#include "cli/put_back_commands.h"
 #include "cli/show_command.h"
 #include "platform/handler_end.h"
 
@@ -145,6 +146,15 @@ int main(int argc, char** argv) {
                    "The selection file to write; standard output if not given")
       ->type_name("SEL");
 
+  std::string recoverFile, restoreFile;
+  CLI::App* recoverCommand = app.add_subcommand(
+      "recover", "Put FILE back as it was before an interrupted Save, from FILE.temp_file_");
+  recoverCommand->add_option("FILE", recoverFile, "The boards.txt whose Save was interrupted")
+      ->required();
+  CLI::App* restoreCommand = app.add_subcommand(
+      "restore", "Give FILE the content of its backup FILE.original, which stays");
+  restoreCommand->add_option("FILE", restoreFile, "The boards.txt to restore")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -161,6 +171,10 @@ int main(int argc, char** argv) {
       status = trimdeck::cli::RunShow(show);
     } else if (*exportCommand) {
       status = trimdeck::cli::RunExport(exportOptions);
+    } else if (*recoverCommand) {
+      status = trimdeck::cli::RunRecover(recoverFile);
+    } else if (*restoreCommand) {
+      status = trimdeck::cli::RunRestore(restoreFile);
     } else {
       apply.uncheckNewBoards = newBoards == "uncheck";
       apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},

@@ -7,6 +7,7 @@
 #include "cli/board_json.h"
 #include "cli/loaded_file.h"
 #include "platform/text.h"
+#include "rewrite/recovery.h"
 
 namespace trimdeck::cli {
 
@@ -69,6 +70,10 @@ void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete)
 
 int RunShow(const ShowOptions& options) {
   LoadedFile loaded;
+  if (HasInterruptedSave(loaded.files, options.file)) {
+    loaded.messages.Show(FromBytes(InterruptedSaveReport(options.file) + "; trimdeck-cli recover " +
+                                   options.file + " puts it back"));
+  }
   const bool complete = loaded.Load(options.file);
   if (options.json) {
     PrintJson(loaded, options.file, complete);

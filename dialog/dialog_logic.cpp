@@ -15,6 +15,7 @@
 #include "platform/package_folder.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
+#include "rewrite/recovery.h"
 
 namespace trimdeck {
 
@@ -60,6 +61,21 @@ void DialogLogic::OnOpenFile(const std::filesystem::path& file) {
 
 void DialogLogic::Load(const std::filesystem::path& file) {
   if (!m_boards || !ConfirmLeavingFile()) return;
+  LoadAnyway(file);
+}
+
+void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
+  if (!m_boards) return;
+  // A Save cut short left the file cut short, and its content before that Save in a copy.
+  if (HasInterruptedSave(m_files, file)) {
+    const std::u16string name = DecodedText(FromBytes(file.filename().string()));
+    if (m_questions.Ask(u"A Save of " + name +
+                            u" was interrupted. Put the file back as it was before that Save?",
+                        {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
+      const PutBackError error = RecoverInterruptedSave(m_files, file);
+      if (!error.empty()) m_reports.Show(FromBytes(error), MessageKind::Error);
+    }
+  }
   RunHandler([&] {
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
@@ -162,6 +178,30 @@ std::u16string DialogLogic::WindowTitle() const {
     title = text(m_filePath);
   }
   return title + u" \u2014 " + std::u16string(kProgramName);
+}
+
+bool DialogLogic::CanRestoreOriginal() {
+  return m_boards && !m_filePath.empty() &&
+         m_files.StampOf(WithSuffix(m_filePath, kBackupSuffix)).has_value();
+}
+
+void DialogLogic::OnRestoreOriginal() {
+  if (!CanRestoreOriginal()) return;
+  const std::filesystem::path file = m_filePath;
+  const std::u16string name = DecodedText(FromBytes(file.filename().string()));
+  if (m_questions.Ask(u"Give " + name + u" back the content of " + name +
+                          u".original, as it was before trimdeck first saved it? The checks "
+                          u"shown now are lost.",
+                      {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+    return;
+  }
+  const PutBackError error = RestoreOriginal(m_files, file);
+  if (!error.empty()) {
+    m_reports.Reset();
+    m_reports.Show(FromBytes(error), MessageKind::Error);
+    return;
+  }
+  LoadAnyway(file);
 }
 
 void DialogLogic::OnFilterChange(std::u16string_view filter) {

@@ -66,6 +66,12 @@ class DialogLogic {
   // Opening a file any other way (the command line, Open…, the installed packages): as a drop of
   // that one file.
   void OnOpenFile(const std::filesystem::path& file);
+  // "Restore the original file…": asks first, then gives the loaded file the content of its
+  // backup (FILE.original, which stays) and loads it again.
+  void OnRestoreOriginal();
+  // Whether there is a loaded file with a backup to restore.
+  [[nodiscard]] bool CanRestoreOriginal();
+
   // The filter box changed: only the boards whose display name or id holds `filter`, ignoring
   // case, are shown. Hidden rows keep their checks, and Save writes all.
   void OnFilterChange(std::u16string_view filter);
@@ -107,6 +113,8 @@ class DialogLogic {
   template <typename Body>
   void RunHandler(Body&& body);
   void Load(const std::filesystem::path& file);
+  // Loads `file` without asking about the checks of the file loaded before.
+  void LoadAnyway(const std::filesystem::path& file);
   // Lists the items of the menu shown again, when one is: checks set in bulk reach them.
   void RelistShownItems();
 

@@ -315,6 +315,64 @@ TEST_F(CliTest, AnEmptyMenuIsRefusedUnlessAllowed) {
   EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "b1"}).status, 0);
 }
 
+// A Save cut short leaves the file cut short and its whole earlier content in FILE.temp_file_.
+TEST_F(CliTest, AnInterruptedSaveIsReportedRefusedAndRecovered) {
+  const auto copy = dir / "boards.txt.temp_file_";
+  const std::string cut(kSmall.substr(0, 30));
+  WriteFile(file, cut);
+  WriteFile(copy, kSmall);
+  const std::string name = file.string();
+
+  const CliRun shown = Cli({"show", name});
+  EXPECT_EQ(shown.status, 0);
+  EXPECT_NE(shown.err.find("A Save of " + name + " was interrupted"), std::string::npos)
+      << shown.err;
+  EXPECT_NE(shown.err.find("trimdeck-cli recover " + name), std::string::npos);
+
+  const CliRun refused = Cli({"apply", name, "--uncheck", "b2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("nothing was written"), std::string::npos) << refused.err;
+  EXPECT_EQ(ReadFile(file), cut);
+  EXPECT_FALSE(std::filesystem::exists(dir / "boards.txt.original"));
+
+  const CliRun recovered = Cli({"recover", name});
+  EXPECT_EQ(recovered.status, 0) << recovered.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  EXPECT_EQ(Cli({"apply", name, "--uncheck", "b2"}).status, 0);
+
+  const CliRun again = Cli({"recover", name});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("there is no " + copy.string()), std::string::npos) << again.err;
+}
+
+TEST_F(CliTest, ACopyThatIsNotAFileIsNotPutBack) {
+  std::filesystem::create_directory(dir / "boards.txt.temp_file_");
+  const CliRun run = Cli({"recover", file.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
+}
+
+TEST_F(CliTest, RestoreGivesBackTheOriginalAfterTwoSaves) {
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b2"}).status, 0);
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck-item", "b1", "cpu", "fast"}).status, 0);
+  ASSERT_NE(ReadFile(file), kSmall);
+  const CliRun restored = Cli({"restore", file.string()});
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
+  EXPECT_EQ(ReadFile(dir / "boards.txt.original"), kSmall) << "the backup stays";
+}
+
+TEST_F(CliTest, RestoreWithoutABackupChangesNothing) {
+  const CliRun run = Cli({"restore", file.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("there is no " + (dir / "boards.txt.original").string()),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
+}
+
 TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
   const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b2", "--uncheck-item",
                           "b1", "cpu", "fast"});
@@ -349,11 +407,14 @@ TEST_F(CliTest, DryRunShowsLineEndsThatChange) {
       << run.out;
 }
 
-TEST_F(CliTest, FailedSaveExitsWithOneAndSaysWhy) {
+// A copy that a Save left beside the file used to make the Save fail at its copy step; it is now
+// found before anything is written.
+TEST_F(CliTest, ASaveThatCannotGoOnExitsWithOneAndSaysWhy) {
   WriteFile(dir / "boards.txt.temp_file_", "");
   const CliRun run = Cli({"apply", file.string(), "--uncheck", "b1"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Error creating temporary file\n");
+  EXPECT_EQ(run.err.rfind("trimdeck-cli: A Save of " + file.string() + " was interrupted", 0), 0u)
+      << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadFile(file), kSmall);
 }

@@ -66,6 +66,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
   constexpr int kKillsWanted = 100;
   constexpr int kMostTries = 200;
   int kills = 0, beforeRewrite = 0, duringRewrite = 0, afterRewrite = 0, tries = 0;
+  int recoveries = 0;
+  test::TempDir out;  // where the recover commands' output goes
   for (; tries < kMostTries && kills < kKillsWanted; ++tries) {
     SCOPED_TRACE("try " + std::to_string(tries));
     test::TempDir dir;
@@ -95,6 +97,14 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
         << "the board file is cut short and no copy holds it";
 
     if (copyKept) {
+      // The way back from a kill during the rewrite: recover gives the old bytes exactly.
+      const test::CliRun recovered = test::RunCli({"recover", file.string()}, out.path());
+      EXPECT_EQ(recovered.status, 0) << recovered.err;
+      EXPECT_TRUE(ReadFile(file) == before) << "recover did not give back the file as loaded";
+      EXPECT_FALSE(std::filesystem::exists(temporary));
+      ++recoveries;
+    }
+    if (copyKept) {
       ++duringRewrite;
     } else if (now == after) {
       ++afterRewrite;
@@ -104,7 +114,7 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
   }
   std::cout << "kills: " << kills << " of " << tries << " runs; " << beforeRewrite
             << " before the rewrite, " << duringRewrite << " during it, " << afterRewrite
-            << " after it (a whole command takes "
+            << " after it, " << recoveries << " recovered (a whole command takes "
             << std::chrono::duration_cast<std::chrono::milliseconds>(span).count() << " ms)\n";
   RecordProperty("kills", kills);
   RecordProperty("before_rewrite", beforeRewrite);

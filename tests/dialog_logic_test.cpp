@@ -273,6 +273,44 @@ TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
   EXPECT_EQ(logic.WindowTitle(), u"trimdeck") << "nothing is loaded after a failed load";
 }
 
+// A copy left by an interrupted Save is offered back before the file loads.
+TEST_F(DialogLogicTest, AnInterruptedSaveIsOfferedBackBeforeTheLoad) {
+  const fs::path path = FileWith("a.name=A\na.men");
+  test::WriteFile(WithSuffix(path, kTemporarySuffix), kThree);
+  questions.script = {Answer::No};
+  logic.OnOpenFile(path);
+  EXPECT_EQ(
+      questions.asked,
+      std::vector<std::u16string>{
+          u"A Save of boards.txt was interrupted. Put the file back as it was before that Save?"});
+  EXPECT_EQ(boards.rows, (Rows{{u"A", true}})) << "No loads the file as it is";
+
+  questions.script = {Answer::Yes};
+  logic.OnOpenFile(path);
+  EXPECT_EQ(test::ReadFile(path), kThree);
+  EXPECT_FALSE(fs::exists(WithSuffix(path, kTemporarySuffix)));
+  EXPECT_EQ(boards.rows.size(), 3u) << "the file put back is loaded";
+}
+
+TEST_F(DialogLogicTest, RestoreGivesBackTheOriginalAfterAsking) {
+  const fs::path path = FileWith(kThree);
+  logic.OnOpenFile(path);
+  EXPECT_FALSE(logic.CanRestoreOriginal()) << "no backup before the first Save";
+  boards.rows[0].checked = false;
+  logic.OnBoardCheckChange();
+  ASSERT_TRUE(logic.OnSave());
+  ASSERT_TRUE(logic.CanRestoreOriginal());
+
+  questions.script = {Answer::No};
+  logic.OnRestoreOriginal();
+  EXPECT_NE(test::ReadFile(path), kThree);
+  questions.script = {Answer::Yes};
+  logic.OnRestoreOriginal();
+  EXPECT_EQ(test::ReadFile(path), kThree);
+  EXPECT_EQ(boards.rows[0].checked, true) << "the restored file is loaded";
+  EXPECT_TRUE(fs::exists(WithSuffix(path, kBackupSuffix))) << "the backup stays";
+}
+
 // One policy at the end of every handler, the window's and the command line's.
 TEST(EndOfHandlerTest, ShowsWhatEndedTheHandlerAndWhere) {
   RecordingMessageSink shown;

@@ -276,6 +276,12 @@ void CtrimdeckDlg::AddFileItems(QMenu& menu) {
   if (!menu.isEmpty()) menu.addSeparator();
   QAction* open = menu.addAction(QStringLiteral("Open\u2026"), this, [this] { OnOpen(); });
   open->setShortcut(QKeySequence::Open);
+  QAction* restore =
+      menu.addAction(QStringLiteral("Restore the original file\u2026"), this, [this] {
+        m_logic->OnRestoreOriginal();
+        ShowTitle();
+      });
+  restore->setEnabled(m_logic->CanRestoreOriginal());
   QMenu* installed = menu.addMenu(QStringLiteral("Installed packages"));
   const std::vector<InstalledPackage> packages =
       FindInstalledPackages(ToPath(m_folderEdit->text()));

@@ -477,10 +477,12 @@ class MainDialogTest : public QObject {
     for (QAction* action : menu->actions()) {
       if (!action->isSeparator()) texts.append(action->text());
     }
-    QCOMPARE(texts, (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
-                                 QStringLiteral("Check only this board"),
-                                 QStringLiteral("Open\u2026"), QStringLiteral("Installed packages"),
-                                 QStringLiteral("&About trimdeck...")}));
+    QCOMPARE(
+        texts,
+        (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
+                     QStringLiteral("Check only this board"), QStringLiteral("Open\u2026"),
+                     QStringLiteral("Restore the original file\u2026"),
+                     QStringLiteral("Installed packages"), QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
     const std::u16string kept = Table().board(row).boardId;

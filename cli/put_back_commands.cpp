@@ -1,0 +1,37 @@
+#include "cli/put_back_commands.h"
+
+#include <iostream>
+
+#include "cli/cli_messages.h"
+#include "platform/file_system.h"
+#include "rewrite/board_file_saver.h"
+#include "rewrite/recovery.h"
+
+namespace trimdeck::cli {
+namespace {
+
+int Report(const PutBackError& error, const std::string& done) {
+  if (!error.empty()) {
+    PrintError(error + "; nothing was put back");
+    return 1;
+  }
+  std::cout << done << '\n';
+  return 0;
+}
+
+}  // namespace
+
+int RunRecover(const std::string& file) {
+  DiskFileSystem files;
+  return Report(RecoverInterruptedSave(files, file),
+                "Put back " + file + " as it was before the interrupted Save, from " +
+                    WithSuffix(file, kTemporarySuffix).string());
+}
+
+int RunRestore(const std::string& file) {
+  DiskFileSystem files;
+  return Report(RestoreOriginal(files, file),
+                "Restored " + file + " from " + WithSuffix(file, kBackupSuffix).string());
+}
+
+}  // namespace trimdeck::cli

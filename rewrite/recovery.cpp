@@ -1,0 +1,55 @@
+#include "rewrite/recovery.h"
+
+#include <memory>
+
+#include "platform/byte_stream.h"
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "rewrite/board_file_saver.h"
+
+namespace trimdeck {
+namespace {
+
+// Writes the whole content of `from` into `to`, in place.
+PutBackError PutBack(FileSystem& files, const std::filesystem::path& from,
+                     const std::filesystem::path& to) {
+  if (!files.Exists(from)) return "there is no " + from.string();
+  const std::unique_ptr<ByteSource> source = files.OpenRead(from);
+  if (!source) return from.string() + " is not a regular file that can be read";
+  if (!files.StampOf(to) && files.Exists(to)) return to.string() + " is not a regular file";
+  try {
+    const std::unique_ptr<FileWriter> target = files.OpenWrite(to);
+    if (!target) return to.string() + " cannot be written";
+    CopyStream(*source, *target);
+    target->Commit();
+  } catch (const PlatformError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string InterruptedSaveReport(const std::filesystem::path& file) {
+  return "A Save of " + file.string() +
+         " was interrupted: the file as it was before that Save is kept in " +
+         WithSuffix(file, kTemporarySuffix).string();
+}
+
+bool HasInterruptedSave(FileSystem& files, const std::filesystem::path& file) {
+  return files.Exists(WithSuffix(file, kTemporarySuffix));
+}
+
+PutBackError RecoverInterruptedSave(FileSystem& files, const std::filesystem::path& file) {
+  const std::filesystem::path copy = WithSuffix(file, kTemporarySuffix);
+  PutBackError error = PutBack(files, copy, file);
+  // The copy goes only once the file holds its content on disk.
+  if (error.empty()) files.Remove(copy);
+  return error;
+}
+
+PutBackError RestoreOriginal(FileSystem& files, const std::filesystem::path& file) {
+  return PutBack(files, WithSuffix(file, kBackupSuffix), file);
+}
+
+}  // namespace trimdeck
