@@ -69,7 +69,7 @@ using TextMap = std::unordered_map<std::u16string, std::u16string, TextHash, std
 // stays valid until the table is cleared (a reference to a record only until the next record is
 // added). Names compare ordinally (case-sensitive, no trimming), and the first entry with a name
 // wins every lookup; the lookups go through indexes by name, so they stay fast with thousands of
-// entries. The names of records are not to be changed: the indexes hold them too.
+// entries. The names of records are not to be changed: the indexes find the records by them.
 class BoardTable {
  public:
   BoardTable() = default;
