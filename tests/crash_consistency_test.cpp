@@ -60,11 +60,13 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
     after = ReadFile(dir / "boards.txt");
   }
   ASSERT_NE(after, before);
+  // The fastest of the runs: moments within it fall inside nearly every later run too, however
+  // busy the machine is while the other tests run beside this one.
   std::sort(runs.begin(), runs.end());
-  const Clock::duration span = runs[1];
+  const Clock::duration span = runs.front();
 
   constexpr int kKillsWanted = 100;
-  constexpr int kMostTries = 200;
+  constexpr int kMostTries = 400;
   int kills = 0, beforeRewrite = 0, duringRewrite = 0, afterRewrite = 0, tries = 0;
   int recoveries = 0;
   test::TempDir out;  // where the recover commands' output goes
