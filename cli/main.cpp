@@ -20,8 +20,8 @@ constexpr int kExitFailure = 1;
 
 constexpr const char* kExitStatusText =
     "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
-    "selection file cannot be used, a checked board would be left with an empty menu, or the\n"
-    "save failed; 2 a usage error.";
+    "selection file cannot be used, a checked board would be left with an empty menu, a Save of\n"
+    "the file was interrupted, nothing could be put back, or the save failed; 2 a usage error.";
 
 using trimdeck::cli::StateChange;
 
