@@ -18,6 +18,13 @@ class AppTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The window keeps its size in the user's settings: here, in a home of the test's own.
+  void initTestCase() {
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + QStringLiteral("/.config")));
+  }
+
   void initInstanceRunsTheMainDialogAndEndsWithIt() {
     QString title;
     bool hadIcon = false;
@@ -54,6 +61,8 @@ class AppTest : public QObject {
     QCOMPARE(title, QStringLiteral("boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck"));
     QCOMPARE(boards, 133);
   }
+ private:
+  QTemporaryDir m_home;
 };
 
 QTEST_MAIN(AppTest)

@@ -144,6 +144,8 @@ class MainDialogTest : public QObject {
     // The folder box is formed from the home folder: a fresh one, never the user's.
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
+    // The window keeps its size in the user's settings: here, in the test's home.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + QStringLiteral("/.config")));
   }
   void init() {
     m_dir = std::make_unique<QTemporaryDir>();
