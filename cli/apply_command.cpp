@@ -6,7 +6,7 @@
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
 #include "cli/loaded_file.h"
-#include "cli/selection_file.h"
+#include "selection/selection_file.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
 #include "platform/handler_end.h"

@@ -5,7 +5,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/loaded_file.h"
-#include "cli/selection_file.h"
+#include "selection/selection_file.h"
 
 namespace trimdeck::cli {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "cli/board_json.h"
+#include "selection/board_json.h"
 #include "cli/loaded_file.h"
 #include "platform/text.h"
 #include "rewrite/recovery.h"

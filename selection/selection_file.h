@@ -21,7 +21,7 @@ namespace trimdeck {
 class BoardTable;
 }
 
-namespace trimdeck::cli {
+namespace trimdeck {
 
 inline constexpr const char* kSelectionFormat = "trimdeck-selection";
 inline constexpr int kSelectionVersion = 1;
@@ -40,4 +40,4 @@ class SelectionError : public std::runtime_error {
 // version this program does not know, or an entry that lacks what it needs.
 [[nodiscard]] Selection ParseSelection(const std::string& text);
 
-}  // namespace trimdeck::cli
+}  // namespace trimdeck

@@ -9,7 +9,7 @@ class BoardTable;
 struct BoardRecord;
 }  // namespace trimdeck
 
-namespace trimdeck::cli {
+namespace trimdeck {
 
 // Text of the file for JSON: UTF-8 where the file's bytes are valid UTF-8, and otherwise one
 // character per byte, so that the JSON is always valid.
@@ -21,4 +21,4 @@ namespace trimdeck::cli {
 // "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none.
 [[nodiscard]] nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board);
 
-}  // namespace trimdeck::cli
+}  // namespace trimdeck

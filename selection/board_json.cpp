@@ -1,9 +1,9 @@
-#include "cli/board_json.h"
+#include "selection/board_json.h"
 
 #include "catalogue/board_table.h"
 #include "platform/text.h"
 
-namespace trimdeck::cli {
+namespace trimdeck {
 
 std::string JsonText(std::u16string_view text) {
   return Utf8OrLatin1(ToBytes(text));
@@ -28,4 +28,4 @@ nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& boa
           {"menus", std::move(menus)}};
 }
 
-}  // namespace trimdeck::cli
+}  // namespace trimdeck

@@ -1,10 +1,10 @@
-#include "cli/selection_file.h"
+#include "selection/selection_file.h"
 
 #include "catalogue/board_table.h"
-#include "cli/board_json.h"
+#include "selection/board_json.h"
 #include "platform/text.h"
 
-namespace trimdeck::cli {
+namespace trimdeck {
 namespace {
 
 const nlohmann::json& Member(const nlohmann::json& object, const char* key, const char* where) {
@@ -89,4 +89,4 @@ Selection ParseSelection(const std::string& text) {
   return selection;
 }
 
-}  // namespace trimdeck::cli
+}  // namespace trimdeck
