@@ -6,7 +6,6 @@
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
 #include "cli/loaded_file.h"
-#include "selection/selection_file.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
 #include "platform/handler_end.h"
@@ -15,6 +14,7 @@
 #include "rewrite/board_file_saver.h"
 #include "rewrite/previous_comments.h"
 #include "rewrite/recovery.h"
+#include "selection/selection_file.h"
 
 namespace trimdeck::cli {
 

@@ -4,10 +4,10 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "selection/board_json.h"
 #include "cli/loaded_file.h"
 #include "platform/text.h"
 #include "rewrite/recovery.h"
+#include "selection/board_json.h"
 
 namespace trimdeck::cli {
 

@@ -1,8 +1,8 @@
 #include "selection/selection_file.h"
 
 #include "catalogue/board_table.h"
-#include "selection/board_json.h"
 #include "platform/text.h"
+#include "selection/board_json.h"
 
 namespace trimdeck {
 namespace {

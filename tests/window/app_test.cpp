@@ -61,6 +61,7 @@ class AppTest : public QObject {
     QCOMPARE(title, QStringLiteral("boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck"));
     QCOMPARE(boards, 133);
   }
+
  private:
   QTemporaryDir m_home;
 };

@@ -544,8 +544,10 @@ class MainDialogTest : public QObject {
     QVERIFY(installed != nullptr);
     QCOMPARE(installed->actions().size(), 1);
     QCOMPARE(installed->actions()[0]->text(), QStringLiteral("esp8266 / esp8266 / 3.1.2"));
-    installed->actions()[0]->trigger();
+    QAction* esp8266 = installed->actions()[0];
     menu->close();
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    esp8266->trigger();
     QCOMPARE(m_ui->boards().count(), 38);
     QCOMPARE(m_ui->dialog().windowTitle(),
              QStringLiteral("boards.txt \u2014 esp8266 3.1.2 \u2014 trimdeck"));
@@ -556,8 +558,12 @@ class MainDialogTest : public QObject {
       auto* files = qobject_cast<QFileDialog*>(&modal);
       QVERIFY(files != nullptr);
       startedIn = files->directory().absolutePath();
-      files->selectFile(other);
-      static_cast<QDialog*>(files)->accept();
+      // The name typed into the dialog's name box, then its answer, as Open gives it; the dialog
+      // reads the folder in the background, so nothing here waits for its view of it.
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name != nullptr);
+      name->setText(other);
+      static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
     QTest::keyClick(&m_ui->dialog(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(startedIn, QDir(packages).absolutePath());
