@@ -21,15 +21,9 @@ class NameIndex {
   [[nodiscard]] std::optional<std::int32_t> Find(std::int32_t board, std::int32_t menu,
                                                  std::u16string_view name, NameOf nameOf) const {
     if (m_slots.empty()) return std::nullopt;
-    const std::uint64_t hash = HashOf(board, menu, name);
-    for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-      const Slot& slot = m_slots[at];
-      if (slot.index < 0) return std::nullopt;
-      if (slot.hash == hash && slot.board == board && slot.menu == menu &&
-          nameOf(slot.board, slot.menu, slot.index) == name) {
-        return slot.index;
-      }
-    }
+    const Slot& slot = m_slots[SlotFor(HashOf(board, menu, name), board, menu, name, nameOf)];
+    if (slot.index < 0) return std::nullopt;
+    return slot.index;
   }
 
   // Enters entry `index` under its name unless an entry with that name is there already: the
@@ -39,18 +33,11 @@ class NameIndex {
                       std::int32_t index, NameOf nameOf) {
     if ((m_used + 1) * 2 > m_slots.size()) Grow();
     const std::uint64_t hash = HashOf(board, menu, name);
-    for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-      Slot& slot = m_slots[at];
-      if (slot.index < 0) {
-        slot = {hash, board, menu, index};
-        ++m_used;
-        return index;
-      }
-      if (slot.hash == hash && slot.board == board && slot.menu == menu &&
-          nameOf(slot.board, slot.menu, slot.index) == name) {
-        return slot.index;
-      }
-    }
+    Slot& slot = m_slots[SlotFor(hash, board, menu, name, nameOf)];
+    if (slot.index >= 0) return slot.index;
+    slot = {hash, board, menu, index};
+    ++m_used;
+    return index;
   }
 
   void Clear() noexcept {
@@ -76,6 +63,21 @@ class NameIndex {
     return mixed ^ (mixed >> 29);
   }
   [[nodiscard]] std::size_t Mask() const { return m_slots.size() - 1; }
+
+  // The slot of the entry with this name, or the free slot where it would go. There is always a
+  // free slot: the array is never more than half full.
+  template <typename NameOf>
+  [[nodiscard]] std::size_t SlotFor(std::uint64_t hash, std::int32_t board, std::int32_t menu,
+                                    std::u16string_view name, NameOf& nameOf) const {
+    for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
+      const Slot& slot = m_slots[at];
+      if (slot.index < 0) return at;
+      if (slot.hash == hash && slot.board == board && slot.menu == menu &&
+          nameOf(slot.board, slot.menu, slot.index) == name) {
+        return at;
+      }
+    }
+  }
 
   void Grow() {
     std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);

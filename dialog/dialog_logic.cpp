@@ -18,6 +18,14 @@
 #include "rewrite/recovery.h"
 
 namespace trimdeck {
+namespace {
+
+// A path as a person reads it: its bytes decoded as UTF-8 where they are UTF-8.
+std::u16string Shown(const std::filesystem::path& path) {
+  return DecodedText(FromBytes(path.string()));
+}
+
+}  // namespace
 
 DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
                          FolderOpener& folders, TableFactory newTable)
@@ -68,7 +76,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
   if (!m_boards) return;
   // A Save cut short left the file cut short, and its content before that Save in a copy.
   if (HasInterruptedSave(m_files, file)) {
-    const std::u16string name = DecodedText(FromBytes(file.filename().string()));
+    const std::u16string name = Shown(file.filename());
     if (m_questions.Ask(u"A Save of " + name +
                             u" was interrupted. Put the file back as it was before that Save?",
                         {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
@@ -152,8 +160,8 @@ bool DialogLogic::HasUnsavedChanges() const {
 
 bool DialogLogic::ConfirmLeavingFile() {
   if (!HasUnsavedChanges()) return true;
-  const std::u16string question = std::u16string(kSaveChangesQuestion) +
-                                  DecodedText(FromBytes(m_filePath.filename().string())) + u"?";
+  const std::u16string question =
+      std::u16string(kSaveChangesQuestion) + Shown(m_filePath.filename()) + u"?";
   switch (
       m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel}, Answer::Cancel)) {
     case Answer::Save:
@@ -167,15 +175,12 @@ bool DialogLogic::ConfirmLeavingFile() {
 
 std::u16string DialogLogic::WindowTitle() const {
   if (m_filePath.empty()) return std::u16string(kProgramName);
-  const auto text = [](const std::filesystem::path& path) {
-    return DecodedText(FromBytes(path.string()));
-  };
   std::u16string title;
   if (const std::optional<PackagePlace> place = PackageOf(m_filePath)) {
-    title = text(m_filePath.filename()) + u" \u2014 " + text(place->architecture);
-    if (!place->version.empty()) title += u" " + text(place->version);
+    title = Shown(m_filePath.filename()) + u" \u2014 " + Shown(place->architecture);
+    if (!place->version.empty()) title += u" " + Shown(place->version);
   } else {
-    title = text(m_filePath);
+    title = Shown(m_filePath);
   }
   return title + u" \u2014 " + std::u16string(kProgramName);
 }
@@ -188,7 +193,7 @@ bool DialogLogic::CanRestoreOriginal() {
 void DialogLogic::OnRestoreOriginal() {
   if (!CanRestoreOriginal()) return;
   const std::filesystem::path file = m_filePath;
-  const std::u16string name = DecodedText(FromBytes(file.filename().string()));
+  const std::u16string name = Shown(file.filename());
   if (m_questions.Ask(u"Give " + name + u" back the content of " + name +
                           u".original, as it was before trimdeck first saved it? The checks "
                           u"shown now are lost.",

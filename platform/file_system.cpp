@@ -10,4 +10,15 @@ std::optional<std::string> ReadWhole(FileSystem& files, const std::filesystem::p
   return std::move(sink.bytes);
 }
 
+bool CopyInto(FileSystem& files, const std::filesystem::path& from,
+              const std::filesystem::path& to) {
+  const std::unique_ptr<ByteSource> source = files.OpenRead(from);
+  if (!source) return false;
+  const std::unique_ptr<FileWriter> target = files.OpenWrite(to);
+  if (!target) return false;
+  CopyStream(*source, *target);
+  target->Commit();
+  return true;
+}
+
 }  // namespace trimdeck

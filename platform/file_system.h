@@ -73,6 +73,12 @@ class FileSystem {
 [[nodiscard]] std::optional<std::string> ReadWhole(FileSystem& files,
                                                    const std::filesystem::path& path);
 
+// Writes the whole content of the regular file `from` into `to`, in place (so that `to` keeps its
+// permissions, owner and links), and flushes it to disk. False, with `to` untouched, when either
+// cannot be opened; a read or write error throws FileError.
+[[nodiscard]] bool CopyInto(FileSystem& files, const std::filesystem::path& from,
+                            const std::filesystem::path& to);
+
 // The operating system's files.
 class DiskFileSystem : public FileSystem {
  public:

@@ -22,13 +22,7 @@ namespace {
 bool RestoreFromCopy(FileSystem& files, const std::filesystem::path& copyPath,
                      const std::filesystem::path& filePath) {
   try {
-    const std::unique_ptr<ByteSource> copy = files.OpenRead(copyPath);
-    if (!copy) return false;
-    const std::unique_ptr<FileWriter> target = files.OpenWrite(filePath);
-    if (!target) return false;
-    CopyStream(*copy, *target);
-    target->Commit();
-    return true;
+    return CopyInto(files, copyPath, filePath);
   } catch (const PlatformError&) {
     return false;
   }

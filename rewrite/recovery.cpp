@@ -1,8 +1,5 @@
 #include "rewrite/recovery.h"
 
-#include <memory>
-
-#include "platform/byte_stream.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "rewrite/board_file_saver.h"
@@ -14,14 +11,12 @@ namespace {
 PutBackError PutBack(FileSystem& files, const std::filesystem::path& from,
                      const std::filesystem::path& to) {
   if (!files.Exists(from)) return "there is no " + from.string();
-  const std::unique_ptr<ByteSource> source = files.OpenRead(from);
-  if (!source) return from.string() + " is not a regular file that can be read";
+  if (!files.StampOf(from)) return from.string() + " is not a regular file";
   if (!files.StampOf(to) && files.Exists(to)) return to.string() + " is not a regular file";
   try {
-    const std::unique_ptr<FileWriter> target = files.OpenWrite(to);
-    if (!target) return to.string() + " cannot be written";
-    CopyStream(*source, *target);
-    target->Commit();
+    if (!CopyInto(files, from, to)) {
+      return from.string() + " cannot be read, or " + to.string() + " cannot be written";
+    }
   } catch (const PlatformError& error) {
     return error.what();
   }

@@ -116,7 +116,6 @@ void CtrimdeckDlg::ConnectMessageMap() {
 
 bool CtrimdeckDlg::OnInitDialog() {
   ConnectMessageMap();
-  m_hasAboutItem = !kAboutMenuText.empty();
   setWindowIcon(m_hIcon);
   if (!m_logic->OnInitDialog()) setAcceptDrops(false);
 
@@ -148,7 +147,7 @@ int CtrimdeckDlg::DoModal() {
 // The desktop's window manager owns the window's menu, so the dialog's context menu offers the
 // About item.
 void CtrimdeckDlg::AddAboutItemToContextMenu(QMenu& menu) {
-  if (!m_hasAboutItem) return;
+  if (kAboutMenuText.empty()) return;
   if (!menu.isEmpty()) menu.addSeparator();
   menu.addAction(ToQString(kAboutMenuText), this, [this] { OnSysCommand(IDM_ABOUT); });
 }

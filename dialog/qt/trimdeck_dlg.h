@@ -102,7 +102,6 @@ class CtrimdeckDlg : public QDialog {
   ListBox* m_menuList = nullptr;
   QLineEdit* m_folderEdit = nullptr;
   QLineEdit* m_filterEdit = nullptr;
-  bool m_hasAboutItem = false;
   QSize m_templateSize;                                // the least size, the template's
   std::vector<std::pair<int, QRect>> m_templateRects;  // each control's place at that size
   std::unique_ptr<DialogLogic> m_logic;                // made once the lists exist

@@ -589,8 +589,8 @@ class MainDialogTest : public QObject {
     QTest::mouseClick(label, Qt::RightButton);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
-    QAction* about = menu->actions().last();
-    QCOMPARE(about->text(), QStringLiteral("&About trimdeck..."));
+    QAction* aboutItem = menu->actions().last();
+    QCOMPARE(aboutItem->text(), QStringLiteral("&About trimdeck..."));
 
     QStringList seen;
     WhenModalOpens([&](QWidget& about) {
@@ -603,7 +603,7 @@ class MainDialogTest : public QObject {
       QVERIFY(!m_ui->dialog().isEnabled() || about.isModal());
       QTest::keyClick(&about, Qt::Key_Return);
     });
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(aboutItem).center());
     QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("About trimdeck"),
                                           QStringLiteral("trimdeck, Version 1.0")}));
     QCOMPARE(seen.last(), QStringLiteral("OK"));
