@@ -15,6 +15,7 @@
 #include "rewrite/previous_comments.h"
 #include "rewrite/recovery.h"
 #include "selection/selection_file.h"
+#include "selection/selection_memory.h"
 
 namespace trimdeck::cli {
 
@@ -99,6 +100,39 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   return true;
 }
 
+// Sets the package's remembered selection; false, after saying why, when there is none or it
+// cannot be read.
+bool ApplyRememberedSelection(const ApplyOptions& options, LoadedFile& loaded,
+                              SelectionMemory& memory) {
+  const std::optional<PackagePlace> place = memory.PlaceOf(options.file);
+  if (!place) {
+    PrintError(options.file +
+               " is not the boards.txt of a package (in packages/VENDOR/hardware/ARCH/VERSION/ or "
+               "a sketchbook's hardware/VENDOR/ARCH/), so nothing is remembered for it");
+    return false;
+  }
+  std::optional<RememberedSelection> remembered;
+  try {
+    remembered = memory.Recall(*place);
+  } catch (const SelectionError& error) {
+    PrintError(std::string(error.what()) + "; nothing was written");
+    return false;
+  }
+  if (!remembered) {
+    const auto where = memory.FileFor(*place);
+    PrintError("nothing is remembered for " + PackageName(*place) +
+               (where ? " (no " + where->string() + ")" : std::string()) +
+               "; a Save of one of its releases remembers its checks");
+    return false;
+  }
+  std::vector<std::string> notInFile;
+  const SelectionCounts counts =
+      ApplySelection(remembered->selection, loaded.table, options.uncheckNewBoards, notInFile);
+  std::cout << PackageName(*place) << ": "
+            << SetSummary(counts, remembered->release, options.uncheckNewBoards) << '\n';
+  return true;
+}
+
 // Prints a line for every menu that the Save would leave empty; whether there was one.
 bool ReportEmptyMenus(const BoardTable& table) {
   const std::vector<EmptyMenu> empty = FindEmptyMenus(table);
@@ -126,7 +160,9 @@ int RunApply(const ApplyOptions& options) {
     return 1;
   }
   if (!loaded.Load(options.file)) return 1;
+  SelectionMemory memory(SelectionMemory::UserFolder(), loaded.files);
   if (!options.selection.empty() && !ApplySelectionFile(options, loaded)) return 1;
+  if (options.remembered && !ApplyRememberedSelection(options, loaded, memory)) return 1;
   for (const StateChange& change : options.changes) {
     if (const auto error = Apply(change, loaded.table)) {
       PrintError(*error + " in " + options.file + "; nothing was written");
@@ -143,6 +179,11 @@ int RunApply(const ApplyOptions& options) {
     } else if (!refused && SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table,
                                          loaded.messages, loaded.files)) {
       status = 0;
+      const std::string notRemembered = memory.Remember(loaded.filePath, loaded.table);
+      if (!notRemembered.empty()) {
+        PrintError("saved " + options.file + ", but its checks are not remembered for the next "
+                   "release: " + notRemembered);
+      }
     }
   });
   return status;

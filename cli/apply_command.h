@@ -24,6 +24,7 @@ struct StateChange {
 struct ApplyOptions {
   std::string file;
   std::string selection;             // a selection file to set first, or empty
+  bool remembered = false;           // set the package's remembered selection first
   bool uncheckNewBoards = false;     // with a selection: boards that it lacks are unchecked
   std::vector<StateChange> changes;  // in the order given, after the selection
   bool allowEmptyMenus = false;      // save even when a checked board would show an empty menu
@@ -34,12 +35,15 @@ struct ApplyOptions {
 [[nodiscard]] std::string EmptyMenuRefusal(const std::string& boardId, const std::string& menu);
 
 // Loads the file, sets the states of the selection file, if any (printing what it set, skipped as
-// not in this file, and found new), then the changes in order, and saves as the Save button does;
+// not in this file, and found new), or of the package's remembered selection (printing one line:
+// "rp2040 5.0.0: set 149 boards and 9,872 items from 4.7.1; ..."), then the changes in order, and
+// saves as the Save button does, remembering the checks saved for the package's next release;
 // with dryRun prints the change as a unified diff instead. A Save that would leave a checked board
 // with a menu whose items are all unchecked is refused, with one line per such menu, unless
 // allowEmptyMenus; a dry run prints the same lines. Exit status 0 on success; 1 when the load did
 // not finish, a name is not in the file, the selection file cannot be read, a menu would be left
-// empty (nothing is written then), or the save failed.
+// empty (nothing is written then), or the save failed. A failure to remember is reported and does
+// not change the status.
 int RunApply(const ApplyOptions& options);
 
 }  // namespace trimdeck::cli

@@ -9,6 +9,7 @@
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
+#include "cli/package_commands.h"
 #include "cli/put_back_commands.h"
 #include "cli/show_command.h"
 #include "platform/handler_end.h"
@@ -21,7 +22,8 @@ constexpr int kExitFailure = 1;
 constexpr const char* kExitStatusText =
     "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
     "selection file cannot be used, a checked board would be left with an empty menu, a Save of\n"
-    "the file was interrupted, nothing could be put back, or the save failed; 2 a usage error.";
+    "the file was interrupted, nothing could be put back, a folder named does not exist, or the\n"
+    "save failed; 2 a usage error.";
 
 using trimdeck::cli::StateChange;
 
@@ -121,14 +123,20 @@ int main(int argc, char** argv) {
                        "Set the states of a selection file (from export) first; the options above "
                        "are set after it")
           ->type_name("SEL");
+  CLI::Option* remembered =
+      applyCommand
+          ->add_flag("--remembered", apply.remembered,
+                     "Set the checks that trimdeck remembered at the last Save of this package, "
+                     "in this or another release, first; the options above are set after them")
+          ->excludes(selection);
   std::string newBoards = "keep";
-  applyCommand
-      ->add_option("--new-boards", newBoards,
-                   "With --selection: boards that the selection lacks stay as loaded (keep) or "
-                   "are unchecked (uncheck)")
-      ->check(CLI::IsMember({"keep", "uncheck"}))
-      ->needs(selection)
-      ->default_str("keep");
+  CLI::Option* newBoardsOption =
+      applyCommand
+          ->add_option("--new-boards", newBoards,
+                       "With --selection or --remembered: boards that the selection lacks stay "
+                       "as loaded (keep) or are unchecked (uncheck)")
+          ->check(CLI::IsMember({"keep", "uncheck"}))
+          ->default_str("keep");
   applyCommand->add_flag("--dry-run", apply.dryRun,
                          "Print what Save would change as a unified diff; touch no file");
   for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem, only}) {
@@ -155,8 +163,47 @@ int main(int argc, char** argv) {
       "restore", "Give FILE the content of its backup FILE.original, which stays");
   restoreCommand->add_option("FILE", restoreFile, "The boards.txt to restore")->required();
 
+  trimdeck::cli::ListOptions list;
+  CLI::App* listCommand = app.add_subcommand(
+      "list",
+      "List the boards.txt of every installed package and sketchbook core, with its checks, "
+      "whether it is trimmed, and the selection remembered for it.");
+  trimdeck::cli::ReapplyOptions reapply;
+  CLI::App* reapplyCommand = app.add_subcommand(
+      "reapply",
+      "After a package update: set the remembered checks in every package that has them and is "
+      "not trimmed yet, and save each as the Save button does.");
+  for (auto [command, folders] : {std::pair{listCommand, &list.folders},
+                                  std::pair{reapplyCommand, &reapply.folders}}) {
+    command
+        ->add_option("--data-dir", folders->dataFolder,
+                     "The Arduino data folder, which holds packages/ (else "
+                     "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
+        ->type_name("DIR");
+    command
+        ->add_option("--sketchbook", folders->sketchbook,
+                     "The sketchbook, which holds hardware/ (else the IDE's default)")
+        ->type_name("DIR");
+  }
+  listCommand->add_flag("--json", list.json, "Print one JSON object");
+  std::string reapplyNewBoards = "keep";
+  reapplyCommand
+      ->add_option("--new-boards", reapplyNewBoards,
+                   "Boards that the remembered selection lacks stay as loaded (keep) or are "
+                   "unchecked (uncheck)")
+      ->check(CLI::IsMember({"keep", "uncheck"}))
+      ->default_str("keep");
+  reapplyCommand->add_flag("--allow-empty-menus", reapply.allowEmptyMenus,
+                           "Save even when a checked board would be left with a menu whose "
+                           "items are all unchecked");
+  reapplyCommand->add_flag("--dry-run", reapply.dryRun,
+                           "Print what each Save would change as a unified diff; touch no file");
+
   try {
     app.parse(argc, argv);
+    if (*newBoardsOption && !*selection && !*remembered) {
+      throw CLI::ValidationError("--new-boards", "needs --selection or --remembered");
+    }
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kExitUsage;
@@ -175,6 +222,11 @@ int main(int argc, char** argv) {
       status = trimdeck::cli::RunRecover(recoverFile);
     } else if (*restoreCommand) {
       status = trimdeck::cli::RunRestore(restoreFile);
+    } else if (*listCommand) {
+      status = trimdeck::cli::RunList(list);
+    } else if (*reapplyCommand) {
+      reapply.uncheckNewBoards = reapplyNewBoards == "uncheck";
+      status = trimdeck::cli::RunReapply(reapply);
     } else {
       apply.uncheckNewBoards = newBoards == "uncheck";
       apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},

@@ -7,6 +7,7 @@
 #include "catalogue/board_table.h"
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
+#include "catalogue/selection.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
 #include "dialog/questions.h"
@@ -16,6 +17,8 @@
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "rewrite/recovery.h"
+#include "selection/selection_file.h"
+#include "selection/selection_memory.h"
 
 namespace trimdeck {
 namespace {
@@ -25,16 +28,22 @@ std::u16string Shown(const std::filesystem::path& path) {
   return DecodedText(FromBytes(path.string()));
 }
 
+// UTF-8 text (what the selection part writes) as a person reads it.
+std::u16string FromUtf8(const std::string& text) {
+  return DecodedText(FromBytes(text));
+}
+
 }  // namespace
 
 DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
-                         FolderOpener& folders, TableFactory newTable)
+                         FolderOpener& folders, TableFactory newTable, SelectionMemory* memory)
     : m_lists(lists),
       m_reports(shown),
       m_questions(questions),
       m_files(files),
       m_folders(folders),
-      m_newTable(std::move(newTable)) {}
+      m_newTable(std::move(newTable)),
+      m_memory(memory) {}
 
 DialogLogic::~DialogLogic() = default;
 
@@ -92,19 +101,60 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     m_fileStamp = {};
     // The board list shows what the load read, also when a failure ends the load.
     struct ListBoardsAtEnd {
-      const BoardTable& table;
-      ListRows& rows;
+      DialogLogic& logic;
       ~ListBoardsAtEnd() {
         try {
-          ListBoards(table, rows);
+          logic.RelistBoards();
         } catch (...) {
-          rows.ResetContent();  // no memory for the rows: a list that shows nothing is still true
+          // no memory for the rows: a list that shows nothing is still true
+          logic.m_lists.boards.ResetContent();
         }
       }
-    } listBoards{*m_boards, m_lists.boards};
+    } listBoards{*this};
     const LoadResult loaded = LoadBoardFile(file, *m_boards, m_reports, m_files);
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
+  });
+  OfferRememberedSelection();
+}
+
+void DialogLogic::RelistBoards() {
+  ListBoards(*m_boards, m_lists.boards);
+  ApplyFilter();
+}
+
+void DialogLogic::OfferRememberedSelection() {
+  if (m_memory == nullptr || m_filePath.empty()) return;
+  RunHandler([&] {
+    const std::optional<PackagePlace> place = m_memory->PlaceOf(m_filePath);
+    // A trimmed file holds its own checks; these are what it was saved with.
+    if (!place || m_files.Exists(WithSuffix(m_filePath, kBackupSuffix))) return;
+    std::optional<RememberedSelection> remembered;
+    try {
+      remembered = m_memory->Recall(*place);
+    } catch (const SelectionError& error) {
+      m_reports.Show(FromUtf8(error.what()), MessageKind::Warning);
+      return;
+    }
+    if (!remembered || remembered->release == Utf8OrLatin1(place->version.string())) return;
+    PackagePlace before = *place;
+    before.version = remembered->release;
+    if (m_questions.Ask(u"You trimmed " + FromUtf8(PackageName(before)) +
+                            u" before. Set the same checks here?",
+                        {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+      return;
+    }
+    std::vector<std::string> notInFile;
+    const SelectionCounts counts =
+        ApplySelection(remembered->selection, *m_boards, false, notInFile);
+    m_lists.menus.ResetContent();
+    m_lists.items.ResetContent();
+    RelistBoards();
+    std::string summary = SetSummary(counts, remembered->release, false);
+    summary[0] = 'S';
+    m_reports.Show(FromUtf8(summary) + u". Save writes them into " +
+                       Shown(m_filePath.filename()) + u".",
+                   MessageKind::Information);
   });
 }
 
@@ -140,6 +190,13 @@ bool DialogLogic::OnSave() {
       if (m_questions.Ask(question, {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) return;
     }
     saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files);
+    if (!saved || m_memory == nullptr) return;
+    const std::string notRemembered = m_memory->Remember(m_filePath, *m_boards);
+    if (!notRemembered.empty()) {
+      m_reports.Show(u"The checks are saved, but trimdeck cannot remember them for the package's "
+                     u"next release: " + FromUtf8(notRemembered),
+                     MessageKind::Warning);
+    }
   });
   return saved;
 }
@@ -210,17 +267,19 @@ void DialogLogic::OnRestoreOriginal() {
 }
 
 void DialogLogic::OnFilterChange(std::u16string_view filter) {
-  RunHandler([&] {
-    const std::u16string folded = FoldCase(filter);
-    for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
-      const BoardRecord& board = m_boards->board(row);
-      const bool shown =
-          folded.empty() ||
-          FoldCase(DecodedText(board.displayName)).find(folded) != std::u16string::npos ||
-          FoldCase(DecodedText(board.boardId)).find(folded) != std::u16string::npos;
-      m_lists.boards.SetRowHidden(row, !shown);
-    }
-  });
+  m_filter = FoldCase(filter);
+  RunHandler([&] { ApplyFilter(); });
+}
+
+void DialogLogic::ApplyFilter() {
+  for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
+    const BoardRecord& board = m_boards->board(row);
+    const bool shown =
+        m_filter.empty() ||
+        FoldCase(DecodedText(board.displayName)).find(m_filter) != std::u16string::npos ||
+        FoldCase(DecodedText(board.boardId)).find(m_filter) != std::u16string::npos;
+    m_lists.boards.SetRowHidden(row, !shown);
+  }
 }
 
 void DialogLogic::OnSetShownBoards(bool checked) {

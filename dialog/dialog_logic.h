@@ -17,6 +17,7 @@ class CheckListRows;
 class FolderOpener;
 class ListRows;
 class Questions;
+class SelectionMemory;
 
 inline constexpr std::u16string_view kNoTableMemory =
     u"Not enough memory for the board table: trimdeck cannot hold a board file and ends";
@@ -46,9 +47,10 @@ class DialogLogic {
   using TableFactory = std::function<std::unique_ptr<BoardTable>()>;
 
   // `shown` shows messages to the user (the window's message boxes) and `questions` asks them;
-  // `newTable` is a plain table when empty.
+  // `newTable` is a plain table when empty. `memory` remembers the checks of each Save for the
+  // package's next release and offers them again there; without it nothing is remembered.
   DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
-              FolderOpener& folders, TableFactory newTable = {});
+              FolderOpener& folders, TableFactory newTable = {}, SelectionMemory* memory = nullptr);
   ~DialogLogic();
   DialogLogic(const DialogLogic&) = delete;
   DialogLogic& operator=(const DialogLogic&) = delete;
@@ -62,6 +64,9 @@ class DialogLogic {
   // lists are emptied first, the board list is filled from the table with what the load read,
   // and only a file read to its end is the one that Save writes to. Checks that differ from the
   // file's are asked about first (ConfirmLeavingFile), and an answer of Cancel loads nothing.
+  // An untrimmed file of a package whose checks were remembered in another release is offered
+  // them: Yes sets them (boards new in this file as loaded) and says what was set; nothing is
+  // written until Save.
   void OnDropFiles(const std::vector<DroppedName>& names);
   // Opening a file any other way (the command line, Open…, the installed packages): as a drop of
   // that one file.
@@ -87,8 +92,9 @@ class DialogLogic {
   void OnBoardCheckChange();
   void OnItemCheckChange();
   // Save: writes the checks into the loaded file (SaveBoardFile). When checked boards would be
-  // left with a menu whose items are all unchecked, asks first; No writes nothing. Answers whether
-  // the file was saved.
+  // left with a menu whose items are all unchecked, asks first; No writes nothing. A Save that
+  // succeeded is remembered for the package's next release; a failure to remember is reported
+  // and does not undo the Save. Answers whether the file was saved.
   bool OnSave();
   // Before what would drop the loaded file's checks (closing, loading another file): when checks
   // differ from what the file holds, asks whether to save them. Answers whether to go on: after
@@ -117,6 +123,12 @@ class DialogLogic {
   void LoadAnyway(const std::filesystem::path& file);
   // Lists the items of the menu shown again, when one is: checks set in bulk reach them.
   void RelistShownItems();
+  // Lists every board again from the table, with the filter applied.
+  void RelistBoards();
+  // Hides the board rows that the filter does not match.
+  void ApplyFilter();
+  // After a load: the offer of the checks remembered in another release of the package.
+  void OfferRememberedSelection();
 
   Lists m_lists;
   OncePerTextMessageSink m_reports;
@@ -124,6 +136,8 @@ class DialogLogic {
   FileSystem& m_files;
   FolderOpener& m_folders;
   TableFactory m_newTable;
+  SelectionMemory* m_memory;
+  std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
   FileStamp m_fileStamp;

@@ -35,34 +35,60 @@ std::optional<PackagePlace> PackageOf(const std::filesystem::path& boardsFile) {
   return PackagePlace{parts[n - 3], parts[n - 2], {}};
 }
 
-std::vector<InstalledPackage> FindInstalledPackages(const std::filesystem::path& packagesFolder) {
+namespace {
+
+// The names of the folders in `folder`, none when it cannot be read.
+std::vector<std::filesystem::path> SubfolderNames(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
-  std::vector<InstalledPackage> found;
+  std::vector<fs::path> names;
   std::error_code error;
-  const auto folders = [&error](const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-      if (it->is_directory(error)) names.push_back(it->path().filename());
-    }
-    error.clear();
-    return names;
-  };
-  for (const fs::path& vendor : folders(packagesFolder)) {
-    const fs::path hardware = packagesFolder / vendor / "hardware";
-    for (const fs::path& architecture : folders(hardware)) {
-      for (const fs::path& version : folders(hardware / architecture)) {
-        const fs::path file = hardware / architecture / version / "boards.txt";
-        if (fs::is_regular_file(file, error)) {
-          found.push_back({{vendor, architecture, version}, file});
-        }
-        error.clear();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError)) names.push_back(it->path().filename());
+  }
+  return names;
+}
+
+bool IsRegularFile(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
+void SortByPlace(std::vector<InstalledPackage>& packages) {
+  std::sort(packages.begin(), packages.end(),
+            [](const InstalledPackage& a, const InstalledPackage& b) {
+              return std::tie(a.place.vendor, a.place.architecture, a.place.version) <
+                     std::tie(b.place.vendor, b.place.architecture, b.place.version);
+            });
+}
+
+}  // namespace
+
+std::vector<InstalledPackage> FindInstalledPackages(const std::filesystem::path& packagesFolder) {
+  std::vector<InstalledPackage> found;
+  for (const auto& vendor : SubfolderNames(packagesFolder)) {
+    const auto hardware = packagesFolder / vendor / "hardware";
+    for (const auto& architecture : SubfolderNames(hardware)) {
+      for (const auto& version : SubfolderNames(hardware / architecture)) {
+        const auto file = hardware / architecture / version / "boards.txt";
+        if (IsRegularFile(file)) found.push_back({{vendor, architecture, version}, file});
       }
     }
   }
-  std::sort(found.begin(), found.end(), [](const InstalledPackage& a, const InstalledPackage& b) {
-    return std::tie(a.place.vendor, a.place.architecture, a.place.version) <
-           std::tie(b.place.vendor, b.place.architecture, b.place.version);
-  });
+  SortByPlace(found);
+  return found;
+}
+
+std::vector<InstalledPackage> FindSketchbookCores(const std::filesystem::path& sketchbook) {
+  std::vector<InstalledPackage> found;
+  const auto hardware = sketchbook / "hardware";
+  for (const auto& vendor : SubfolderNames(hardware)) {
+    for (const auto& architecture : SubfolderNames(hardware / vendor)) {
+      const auto file = hardware / vendor / architecture / "boards.txt";
+      if (IsRegularFile(file)) found.push_back({{vendor, architecture, {}}, file});
+    }
+  }
+  SortByPlace(found);
   return found;
 }
 

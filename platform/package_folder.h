@@ -47,4 +47,9 @@ struct InstalledPackage {
 [[nodiscard]] std::vector<InstalledPackage> FindInstalledPackages(
     const std::filesystem::path& packagesFolder);
 
+// Every SKETCHBOOK/hardware/VENDOR/ARCH/boards.txt, sorted by vendor and architecture, with no
+// version; none when the folder cannot be read.
+[[nodiscard]] std::vector<InstalledPackage> FindSketchbookCores(
+    const std::filesystem::path& sketchbook);
+
 }  // namespace trimdeck

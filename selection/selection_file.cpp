@@ -55,6 +55,10 @@ nlohmann::ordered_json SelectionJson(const BoardTable& table, const std::string&
 }
 
 Selection ParseSelection(const std::string& text) {
+  return ParseSelectionFile(text).selection;
+}
+
+SelectionFileContent ParseSelectionFile(const std::string& text) {
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
@@ -72,7 +76,9 @@ Selection ParseSelection(const std::string& text) {
                          ", which this trimdeck-cli does not know; it reads version " +
                          std::to_string(kSelectionVersion));
   }
-  Selection selection;
+  SelectionFileContent content;
+  if (document.contains("release")) content.release = StringMember(document, "release", "the selection");
+  Selection& selection = content.selection;
   for (const nlohmann::json& board : ArrayMember(document, "boards", "the selection")) {
     SelectedBoard& selected = selection.boards.emplace_back();
     selected.id = StringMember(board, "id", "a board");
@@ -86,7 +92,7 @@ Selection ParseSelection(const std::string& text) {
       }
     }
   }
-  return selection;
+  return content;
 }
 
 }  // namespace trimdeck

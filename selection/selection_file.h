@@ -15,6 +15,9 @@
 // Names are UTF-8 where the file's bytes are valid UTF-8 and otherwise one character per byte, as
 // in `show --json`; "name" of a board, "title" of a menu and "label" of an item are for people
 // reading the file, are not used to match, and may be missing (files written before they were).
+// A selection that trimdeck remembered at a Save also has "vendor", "architecture" and "release"
+// after "file": the package and the release (version folder) the checks were saved in, the release
+// "" for a core in the sketchbook.
 #include "catalogue/selection.h"
 
 namespace trimdeck {
@@ -39,5 +42,12 @@ class SelectionError : public std::runtime_error {
 // Reads a selection file's text; throws SelectionError for text that is not JSON, a format or a
 // version this program does not know, or an entry that lacks what it needs.
 [[nodiscard]] Selection ParseSelection(const std::string& text);
+
+// A selection file's selection, with the release it was saved in ("" when it does not say).
+struct SelectionFileContent {
+  Selection selection;
+  std::string release;
+};
+[[nodiscard]] SelectionFileContent ParseSelectionFile(const std::string& text);
 
 }  // namespace trimdeck

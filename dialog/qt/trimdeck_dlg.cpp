@@ -30,6 +30,7 @@
 #include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
+#include "selection/selection_memory.h"
 #include "res/resource.h"
 
 namespace trimdeck {
@@ -65,6 +66,10 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
     m_ownFiles = std::make_unique<DiskFileSystem>();
     m_services.files = m_ownFiles.get();
   }
+  if (m_services.memory == nullptr) {
+    m_ownMemory = std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
+    m_services.memory = m_ownMemory.get();
+  }
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
   // The template's size is the first and the least; the window grows, and the lists take the room.
   m_templateSize = size();
@@ -80,7 +85,7 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   DoDataExchange();
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, shown, *m_services.questions,
-      *m_services.files, *m_services.folders, std::move(m_services.newTable));
+      *m_services.files, *m_services.folders, std::move(m_services.newTable), m_services.memory);
   setAcceptDrops(true);
   OnInitDialog();
 }

@@ -26,6 +26,7 @@ class FileSystem;
 class FolderOpener;
 class ListBox;
 class Questions;
+class SelectionMemory;
 
 // What the dialog uses of the world outside it; tests put recorders in place. A null member is the
 // real thing: message boxes, the desktop, the disk, a plain table.
@@ -35,6 +36,8 @@ struct DialogServices {
   FolderOpener* folders = nullptr;
   FileSystem* files = nullptr;
   DialogLogic::TableFactory newTable;
+  // The checks remembered per package; the user's own (SelectionMemory::UserFolder) when null.
+  SelectionMemory* memory = nullptr;
 };
 
 // The main window on Qt: the board, menu and item lists, the label, the package folder box and
@@ -94,6 +97,7 @@ class CtrimdeckDlg : public QDialog {
   std::unique_ptr<Questions> m_ownQuestions;
   std::unique_ptr<FolderOpener> m_ownFolders;
   std::unique_ptr<FileSystem> m_ownFiles;
+  std::unique_ptr<SelectionMemory> m_ownMemory;
 
   QIcon m_hIcon;
   std::vector<TemplateControl> m_controls;

@@ -1,0 +1,227 @@
+#include "cli/package_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "catalogue/board_file_loader.h"
+#include "catalogue/board_table.h"
+#include "cli/apply_command.h"
+#include "cli/cli_messages.h"
+#include "platform/file_system.h"
+#include "platform/handler_end.h"
+#include "platform/text.h"
+#include "platform/user_folders.h"
+#include "rewrite/board_file_saver.h"
+#include "selection/selection_file.h"
+#include "selection/selection_memory.h"
+
+namespace trimdeck::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The board files of the data folder's packages, then of the sketchbook's cores; nothing, after
+// saying why, when a folder that the user named does not exist.
+std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOptions& options) {
+  const UserEnvironment env = CurrentUserEnvironment();
+  const HostSystem system = CurrentHostSystem();
+  // A folder named by an option or by ARDUINO_DIRECTORIES_DATA must be there; a default one may
+  // be missing, as on a machine where the IDE never ran.
+  const bool dataNamed = !options.dataFolder.empty() || !env.arduinoData.empty();
+  const fs::path data =
+      options.dataFolder.empty() ? ArduinoDataFolder(system, env) : fs::path(options.dataFolder);
+  const bool sketchbookNamed = !options.sketchbook.empty();
+  const fs::path sketchbook =
+      sketchbookNamed ? fs::path(options.sketchbook) : SketchbookFolder(system, env);
+  std::error_code error;
+  if (dataNamed && !fs::is_directory(data, error)) {
+    PrintError("the Arduino data folder " + data.string() + " does not exist or is not a folder");
+    return std::nullopt;
+  }
+  if (sketchbookNamed && !fs::is_directory(sketchbook, error)) {
+    PrintError("the sketchbook " + sketchbook.string() + " does not exist or is not a folder");
+    return std::nullopt;
+  }
+  std::vector<InstalledPackage> packages;
+  if (!data.empty()) packages = FindInstalledPackages(data / "packages");
+  if (!sketchbook.empty()) {
+    for (InstalledPackage& core : FindSketchbookCores(sketchbook)) {
+      packages.push_back(std::move(core));
+    }
+  }
+  if (packages.empty()) {
+    PrintError("no board package found in " + (data / "packages").string() + " or " +
+               (sketchbook / "hardware").string());
+  }
+  return packages;
+}
+
+bool IsTrimmed(FileSystem& files, const fs::path& boardsFile) {
+  return files.Exists(WithSuffix(boardsFile, kBackupSuffix));
+}
+
+// One package as the list shows it.
+struct PackageRow {
+  InstalledPackage package;
+  std::optional<int> boards, checked;  // none when the file could not be read to its end
+  bool trimmed = false;
+  std::optional<RememberedSelection> remembered;
+  std::optional<fs::path> rememberedFile;  // where its selection is kept
+  std::string loadError;        // why the board file cannot be read to its end
+  std::string rememberedError;  // why its remembered selection cannot be read
+};
+
+// Keeps the last report of a load, which says why it ended early; the list names it once.
+class LastReportSink : public MessageSink {
+ public:
+  using MessageSink::Show;
+  void Show(std::u16string_view text, MessageKind) override { last = ToBytes(text); }
+  std::string last;
+};
+
+PackageRow Describe(const InstalledPackage& package, FileSystem& files, SelectionMemory& memory) {
+  PackageRow row{package, {}, {}, IsTrimmed(files, package.boardsFile), {},
+                 memory.FileFor(package.place), {}, {}};
+  LastReportSink reports;
+  BoardTable table;
+  bool complete = false;
+  RunToEndOfHandler(reports, [&] {
+    complete = !LoadBoardFile(package.boardsFile, table, reports, files).path.empty();
+  });
+  if (complete) {
+    row.boards = table.boardCount();
+    row.checked = 0;
+    for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+      if (table.board(b).state == Checked) ++*row.checked;
+    }
+  } else {
+    row.loadError = package.boardsFile.string() + " cannot be read to its end: " + reports.last;
+  }
+  try {
+    row.remembered = memory.Recall(package.place);
+  } catch (const SelectionError& error) {
+    row.rememberedError = error.what();
+  }
+  return row;
+}
+
+std::string Text(const fs::path& path) {
+  return Utf8OrLatin1(path.string());
+}
+
+void PrintTable(const std::vector<PackageRow>& rows) {
+  std::vector<std::vector<std::string>> cells{
+      {"PACKAGE", "RELEASE", "BOARDS", "TRIMMED", "REMEMBERED", "FILE"}};
+  for (const PackageRow& row : rows) {
+    const PackagePlace& place = row.package.place;
+    std::string remembered = "-";
+    if (row.remembered) {
+      remembered = row.remembered->release.empty() ? std::string("yes") : row.remembered->release;
+    } else if (!row.rememberedError.empty()) {
+      remembered = "unreadable";
+    }
+    cells.push_back(
+        {Text(place.vendor) + ":" + Text(place.architecture),
+         place.version.empty() ? std::string("-") : Text(place.version),
+         row.boards ? std::to_string(*row.checked) + "/" + std::to_string(*row.boards) : "?",
+         row.trimmed ? "yes" : "no", remembered, Text(row.package.boardsFile)});
+  }
+  std::vector<std::size_t> widths(cells.front().size(), 0);
+  for (const auto& line : cells) {
+    for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+  }
+  std::string out;
+  for (const auto& line : cells) {
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      out += line[c];
+      if (c + 1 < line.size()) out.append(widths[c] - line[c].size() + 2, ' ');
+    }
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+void PrintJson(const std::vector<PackageRow>& rows) {
+  nlohmann::ordered_json packages = nlohmann::ordered_json::array();
+  for (const PackageRow& row : rows) {
+    const PackagePlace& place = row.package.place;
+    // A value that is not known is null.
+    const auto known = [](const auto& value, bool isKnown) {
+      return isKnown ? nlohmann::ordered_json(value) : nlohmann::ordered_json();
+    };
+    nlohmann::ordered_json entry;
+    entry["vendor"] = Text(place.vendor);
+    entry["architecture"] = Text(place.architecture);
+    entry["release"] = known(Text(place.version), !place.version.empty());
+    entry["file"] = Text(row.package.boardsFile);
+    entry["boards"] = known(row.boards.value_or(0), row.boards.has_value());
+    entry["checked"] = known(row.checked.value_or(0), row.checked.has_value());
+    entry["trimmed"] = row.trimmed;
+    entry["remembered"] = nullptr;
+    if (row.remembered) {
+      entry["remembered"] = {{"file", Text(row.remembered->file)},
+                             {"release", row.remembered->release}};
+    }
+    if (!row.rememberedError.empty()) {
+      entry["remembered"] = {{"file", Text(*row.rememberedFile)},
+                             {"error", Utf8OrLatin1(row.rememberedError)}};
+    }
+    if (!row.loadError.empty()) entry["error"] = Utf8OrLatin1(row.loadError);
+    packages.push_back(std::move(entry));
+  }
+  std::cout << nlohmann::ordered_json{{"packages", std::move(packages)}}.dump(2) << '\n';
+}
+
+}  // namespace
+
+int RunList(const ListOptions& options) {
+  const std::optional<std::vector<InstalledPackage>> packages = FindPackages(options.folders);
+  if (!packages) return 1;
+  DiskFileSystem files;
+  SelectionMemory memory(SelectionMemory::UserFolder(), files);
+  std::vector<PackageRow> rows;
+  int status = 0;
+  for (const InstalledPackage& package : *packages) {
+    rows.push_back(Describe(package, files, memory));
+    for (const std::string* error : {&rows.back().loadError, &rows.back().rememberedError}) {
+      if (error->empty()) continue;
+      PrintError(*error);
+      status = 1;
+    }
+  }
+  if (options.json) {
+    PrintJson(rows);
+  } else if (!rows.empty()) {
+    PrintTable(rows);
+  }
+  std::cout.flush();
+  return status;
+}
+
+int RunReapply(const ReapplyOptions& options) {
+  const std::optional<std::vector<InstalledPackage>> packages = FindPackages(options.folders);
+  if (!packages) return 1;
+  DiskFileSystem files;
+  SelectionMemory memory(SelectionMemory::UserFolder(), files);
+  int status = 0;
+  for (const InstalledPackage& package : *packages) {
+    if (IsTrimmed(files, package.boardsFile)) continue;
+    const std::optional<fs::path> remembered = memory.FileFor(package.place);
+    if (!remembered || !files.Exists(*remembered)) continue;
+    ApplyOptions apply;
+    apply.file = package.boardsFile.string();
+    apply.remembered = true;
+    apply.uncheckNewBoards = options.uncheckNewBoards;
+    apply.allowEmptyMenus = options.allowEmptyMenus;
+    apply.dryRun = options.dryRun;
+    std::cout.flush();
+    if (RunApply(apply) != 0) status = 1;
+  }
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace trimdeck::cli

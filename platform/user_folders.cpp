@@ -1,0 +1,69 @@
+#include "platform/user_folders.h"
+
+#include <cstdlib>
+
+namespace trimdeck {
+namespace {
+
+// The variable's value as a path; empty when it is unset.
+#if defined(_WIN32)
+std::filesystem::path Variable(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+#else
+std::filesystem::path Variable(const char* name) {
+  const char* value = std::getenv(name);
+#endif
+  return value ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+}  // namespace
+
+UserEnvironment CurrentUserEnvironment() {
+  UserEnvironment env;
+#if defined(_WIN32)
+  env.home = Variable(L"USERPROFILE");
+  env.appData = Variable(L"APPDATA");
+  env.localAppData = Variable(L"LOCALAPPDATA");
+  env.arduinoData = Variable(L"ARDUINO_DIRECTORIES_DATA");
+#else
+  env.home = Variable("HOME");
+  env.xdgConfigHome = Variable("XDG_CONFIG_HOME");
+  env.arduinoData = Variable("ARDUINO_DIRECTORIES_DATA");
+#endif
+  return env;
+}
+
+std::filesystem::path ConfigFolder(HostSystem system, const UserEnvironment& env) {
+  switch (system) {
+    case HostSystem::Windows:
+      return env.appData.empty() ? std::filesystem::path() : env.appData / "trimdeck";
+    case HostSystem::MacOS:
+      return env.home.empty() ? std::filesystem::path()
+                              : env.home / "Library" / "Application Support" / "trimdeck";
+    case HostSystem::Linux:
+      // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+      if (env.xdgConfigHome.is_absolute()) return env.xdgConfigHome / "trimdeck";
+      return env.home.empty() ? std::filesystem::path() : env.home / ".config" / "trimdeck";
+  }
+  return {};
+}
+
+std::filesystem::path ArduinoDataFolder(HostSystem system, const UserEnvironment& env) {
+  if (!env.arduinoData.empty()) return env.arduinoData;
+  switch (system) {
+    case HostSystem::Windows:
+      return env.localAppData.empty() ? std::filesystem::path() : env.localAppData / "Arduino15";
+    case HostSystem::MacOS:
+      return env.home.empty() ? std::filesystem::path() : env.home / "Library" / "Arduino15";
+    case HostSystem::Linux:
+      return env.home.empty() ? std::filesystem::path() : env.home / ".arduino15";
+  }
+  return {};
+}
+
+std::filesystem::path SketchbookFolder(HostSystem system, const UserEnvironment& env) {
+  if (env.home.empty()) return {};
+  return system == HostSystem::Linux ? env.home / "Arduino" : env.home / "Documents" / "Arduino";
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/package_folder.h"
+
+namespace trimdeck {
+
+// The environment variables that say where a user's folders are; an unset one is empty.
+struct UserEnvironment {
+  std::filesystem::path home;           // HOME, or USERPROFILE on Windows
+  std::filesystem::path xdgConfigHome;  // XDG_CONFIG_HOME
+  std::filesystem::path appData;        // APPDATA (Windows)
+  std::filesystem::path localAppData;   // LOCALAPPDATA (Windows)
+  std::filesystem::path arduinoData;    // ARDUINO_DIRECTORIES_DATA
+};
+
+// The environment of this process.
+[[nodiscard]] UserEnvironment CurrentUserEnvironment();
+
+// trimdeck's folder among the user's settings: $XDG_CONFIG_HOME/trimdeck (~/.config/trimdeck
+// when that is unset or not an absolute path) on Linux, ~/Library/Application Support/trimdeck on
+// macOS, %APPDATA%\trimdeck on Windows. Empty when the environment does not say.
+[[nodiscard]] std::filesystem::path ConfigFolder(HostSystem system, const UserEnvironment& env);
+
+// The Arduino IDE's data folder, which holds packages/: ARDUINO_DIRECTORIES_DATA, else
+// ~/.arduino15, ~/Library/Arduino15 or %LOCALAPPDATA%\Arduino15. Empty when the environment does
+// not say.
+[[nodiscard]] std::filesystem::path ArduinoDataFolder(HostSystem system,
+                                                      const UserEnvironment& env);
+
+// The sketchbook, whose hardware/ folder holds cores installed by hand: ~/Arduino on Linux,
+// ~/Documents/Arduino on macOS and Windows, as the IDE makes it. Empty without a home folder.
+[[nodiscard]] std::filesystem::path SketchbookFolder(HostSystem system,
+                                                     const UserEnvironment& env);
+
+}  // namespace trimdeck

@@ -1,0 +1,133 @@
+#include "selection/selection_memory.h"
+
+#include <system_error>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+#include "platform/user_folders.h"
+#include "selection/selection_file.h"
+
+namespace trimdeck {
+namespace {
+
+// A name that can stand as one folder or file name in the selections folder.
+bool IsPlainName(const std::filesystem::path& name) {
+  return !name.empty() && name != "." && name != ".." && name == name.filename();
+}
+
+// 9872 as "9,872".
+std::string GroupedCount(int count) {
+  std::string digits = std::to_string(count);
+  const std::size_t first = digits.front() == '-' ? 1 : 0;
+  for (std::size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string Counted(int count, const char* one, const char* many) {
+  return GroupedCount(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+SelectionMemory::SelectionMemory(std::filesystem::path folder, FileSystem& files)
+    : m_folder(std::move(folder)), m_files(files) {}
+
+std::filesystem::path SelectionMemory::UserFolder() {
+  const std::filesystem::path config =
+      ConfigFolder(CurrentHostSystem(), CurrentUserEnvironment());
+  return config.empty() ? config : config / "selections";
+}
+
+std::optional<PackagePlace> SelectionMemory::PlaceOf(
+    const std::filesystem::path& boardsFile) const {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(boardsFile, error);
+  return PackageOf(error ? boardsFile : absolute);
+}
+
+std::optional<std::filesystem::path> SelectionMemory::FileFor(const PackagePlace& place) const {
+  if (m_folder.empty() || !IsPlainName(place.vendor) || !IsPlainName(place.architecture)) {
+    return std::nullopt;
+  }
+  std::filesystem::path name = place.architecture;
+  name += ".json";
+  return m_folder / place.vendor / name;
+}
+
+std::string SelectionMemory::Remember(const std::filesystem::path& boardsFile,
+                                      const BoardTable& table) {
+  const std::optional<PackagePlace> place = PlaceOf(boardsFile);
+  if (!place) return {};
+  const std::optional<std::filesystem::path> file = FileFor(*place);
+  if (!file) {
+    return m_folder.empty() ? "the folder for trimdeck's settings is not known" : std::string();
+  }
+  std::error_code error;
+  std::filesystem::create_directories(file->parent_path(), error);
+  if (error) return "cannot make the folder " + file->parent_path().string() + ": " + error.message();
+
+  std::error_code noPath;
+  const std::filesystem::path absolute = std::filesystem::absolute(boardsFile, noPath);
+  nlohmann::ordered_json selection =
+      SelectionJson(table, (noPath ? boardsFile : absolute).string());
+  nlohmann::ordered_json remembered;
+  for (auto& [key, value] : selection.items()) {
+    remembered[key] = std::move(value);
+    if (key == "file") {
+      remembered["vendor"] = Utf8OrLatin1(place->vendor.string());
+      remembered["architecture"] = Utf8OrLatin1(place->architecture.string());
+      remembered["release"] = Utf8OrLatin1(place->version.string());
+    }
+  }
+  if (!m_files.WriteWhole(*file, remembered.dump(2) + "\n")) return "cannot write " + file->string();
+  return {};
+}
+
+std::optional<RememberedSelection> SelectionMemory::Recall(const PackagePlace& place) {
+  const std::optional<std::filesystem::path> file = FileFor(place);
+  if (!file || !m_files.Exists(*file)) return std::nullopt;
+  try {
+    const std::optional<std::string> text = ReadWhole(m_files, *file);
+    if (!text) throw SelectionError("it cannot be opened");
+    SelectionFileContent content = ParseSelectionFile(*text);
+    return RememberedSelection{std::move(content.selection), std::move(content.release), *file};
+  } catch (const SelectionError& error) {
+    throw SelectionError("the remembered selection " + file->string() +
+                         " cannot be used: " + error.what());
+  } catch (const FileError& error) {
+    throw SelectionError("the remembered selection " + file->string() +
+                         " cannot be read: " + error.what());
+  }
+}
+
+std::string SetSummary(const SelectionCounts& counts, const std::string& fromRelease,
+                       bool newBoardsUnchecked) {
+  std::string summary = "set " + Counted(counts.boardsSet, "board", "boards") + " and " +
+                        Counted(counts.itemsSet, "item", "items");
+  if (!fromRelease.empty()) summary += " from " + fromRelease;
+  if (counts.boardsNew > 0) {
+    summary += "; " + Counted(counts.boardsNew, "new board", "new boards") +
+               (newBoardsUnchecked ? " unchecked" : " kept as loaded");
+  }
+  if (counts.boardsSkipped > 0 || counts.itemsSkipped > 0) {
+    std::string skipped;
+    if (counts.boardsSkipped > 0) skipped = Counted(counts.boardsSkipped, "board", "boards");
+    if (counts.itemsSkipped > 0) {
+      if (!skipped.empty()) skipped += " and ";
+      skipped += Counted(counts.itemsSkipped, "item", "items");
+    }
+    summary += "; " + skipped + " of " +
+               (fromRelease.empty() ? std::string("the selection") : fromRelease) +
+               " not in this file";
+  }
+  return summary;
+}
+
+std::string PackageName(const PackagePlace& place) {
+  std::string name = Utf8OrLatin1(place.architecture.string());
+  if (!place.version.empty()) name += " " + Utf8OrLatin1(place.version.string());
+  return name;
+}
+
+}  // namespace trimdeck
