@@ -7,6 +7,7 @@
 #include "catalogue/line_steps.h"
 #include "platform/text.h"
 #include "tests/cli_runner.h"
+#include "tests/shown_states.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -14,29 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliRun;
+using test::States;
+using test::StatesOf;
 using test::ReadFile;
 using test::WriteFile;
-
-// The first board with each id, as a Save decides lines by it, and its items.
-struct States {
-  std::map<std::string, bool> boards;
-  std::map<std::tuple<std::string, std::string, std::string>, bool> items;
-};
-
-States StatesOf(const nlohmann::json& shown) {
-  States states;
-  for (const auto& board : shown["boards"]) {
-    const std::string id = board["id"];
-    if (states.boards.contains(id)) continue;
-    states.boards[id] = board["checked"];
-    for (const auto& menu : board["menus"]) {
-      for (const auto& item : menu["items"]) {
-        states.items[{id, menu["name"], item["name"]}] = item["checked"];
-      }
-    }
-  }
-  return states;
-}
 
 class SelectionTest : public testing::Test {
  protected:
