@@ -16,6 +16,7 @@
 #include "platform/package_folder.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
+#include "rewrite/changed_boards.h"
 #include "rewrite/recovery.h"
 #include "selection/selection_file.h"
 #include "selection/selection_memory.h"
@@ -139,9 +140,9 @@ void DialogLogic::OfferRememberedSelection() {
     if (!remembered || remembered->release == Utf8OrLatin1(place->version.string())) return;
     PackagePlace before = *place;
     before.version = remembered->release;
-    if (m_questions.Ask(u"You trimmed " + FromUtf8(PackageName(before)) +
-                            u" before. Set the same checks here?",
-                        {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+    if (m_questions.Ask(
+            u"You trimmed " + FromUtf8(PackageName(before)) + u" before. Set the same checks here?",
+            {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
       return;
     }
     std::vector<std::string> notInFile;
@@ -152,9 +153,9 @@ void DialogLogic::OfferRememberedSelection() {
     RelistBoards();
     std::string summary = SetSummary(counts, remembered->release, false);
     summary[0] = 'S';
-    m_reports.Show(FromUtf8(summary) + u". Save writes them into " +
-                       Shown(m_filePath.filename()) + u".",
-                   MessageKind::Information);
+    m_reports.Show(
+        FromUtf8(summary) + u". Save writes them into " + Shown(m_filePath.filename()) + u".",
+        MessageKind::Information);
   });
 }
 
@@ -193,26 +194,19 @@ bool DialogLogic::OnSave() {
     if (!saved || m_memory == nullptr) return;
     const std::string notRemembered = m_memory->Remember(m_filePath, *m_boards);
     if (!notRemembered.empty()) {
-      m_reports.Show(u"The checks are saved, but trimdeck cannot remember them for the package's "
-                     u"next release: " + FromUtf8(notRemembered),
-                     MessageKind::Warning);
+      m_reports.Show(
+          u"The checks are saved, but trimdeck cannot remember them for the package's "
+          u"next release: " +
+              FromUtf8(notRemembered),
+          MessageKind::Warning);
     }
   });
   return saved;
 }
 
 bool DialogLogic::HasUnsavedChanges() const {
-  if (!m_boards || m_filePath.empty()) return false;
-  for (std::int32_t b = 0; b < m_boards->boardCount(); ++b) {
-    const BoardRecord& board = m_boards->board(b);
-    if (board.state != board.loadedState) return true;
-    for (const MenuRecord& menu : board.menus) {
-      for (const MenuItemRecord& item : menu.items) {
-        if (item.state != item.loadedState) return true;
-      }
-    }
-  }
-  return false;
+  // The checks that a Save would write: an unchecked board's items follow the board.
+  return m_boards && !m_filePath.empty() && ChangedBoards(*m_boards).Any();
 }
 
 bool DialogLogic::ConfirmLeavingFile() {

@@ -23,6 +23,10 @@ ChangedBoards::ChangedBoards(const BoardTable& table) : m_table(table) {
   }
 }
 
+bool ChangedBoards::Any() const {
+  return std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end();
+}
+
 bool ChangedBoards::KeepsLine(std::u16string_view line) {
   // The board id is key part 0. Without a quote or a mark before the first "." it is the text
   // before that ".", as the line steps find it; a line whose key has no "." at all is no board's.

@@ -20,6 +20,9 @@ class ChangedBoards {
   // no changed check. False when the line needs the full decision (DecideLine).
   [[nodiscard]] bool KeepsLine(std::u16string_view line);
 
+  // Whether any board's lines can change: a Save would write something else than the file holds.
+  [[nodiscard]] bool Any() const;
+
  private:
   const BoardTable& m_table;
   std::vector<bool> m_changed;  // per record

@@ -12,6 +12,7 @@
 #include "platform/handler_end.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
+#include "selection/selection_memory.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -63,7 +64,8 @@ class DialogLogicTest : public testing::Test {
   test::FaultyFileSystem files;
   RecordingFolders folders;
   ScriptedQuestions questions;
-  DialogLogic logic{{boards, menus, items}, shown, questions, files, folders};
+  SelectionMemory memory{dir / "selections", files};
+  DialogLogic logic{{boards, menus, items}, shown, questions, files, folders, {}, &memory};
 };
 
 TEST_F(DialogLogicTest, ADropLoadsTheLastLocalFileAndListsItsBoards) {
@@ -309,6 +311,102 @@ TEST_F(DialogLogicTest, RestoreGivesBackTheOriginalAfterAsking) {
   EXPECT_EQ(test::ReadFile(path), kThree);
   EXPECT_EQ(boards.rows[0].checked, true) << "the restored file is loaded";
   EXPECT_TRUE(fs::exists(WithSuffix(path, kBackupSuffix))) << "the backup stays";
+}
+
+// A package's release as the Boards Manager installs it.
+fs::path Release(const fs::path& root, const char* version, std::string_view bytes) {
+  const fs::path folder = root / "packages" / "acme" / "hardware" / "avr" / version;
+  fs::create_directories(folder);
+  test::WriteFile(folder / "boards.txt", bytes);
+  return folder / "boards.txt";
+}
+
+constexpr std::string_view kFirstRelease =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\ngone.name=Gone\n";
+constexpr std::string_view kNextRelease =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nfresh.name=Fresh\n";
+constexpr std::u16string_view kOffer = u"You trimmed avr 1.0.0 before. Set the same checks here?";
+
+// A Save remembers the checks; an untrimmed file of the next release is offered them, and
+// nothing is written before its own Save.
+TEST_F(DialogLogicTest, TheChecksOfASaveAreOfferedInTheNextRelease) {
+  const fs::path older = Release(dir.path(), "1.0.0", kFirstRelease);
+  logic.OnOpenFile(older);
+  EXPECT_TRUE(questions.asked.empty()) << "nothing is remembered yet";
+  boards.rows[1].checked = false;
+  logic.OnBoardCheckChange();
+  ASSERT_TRUE(logic.OnSave());
+  EXPECT_FALSE(logic.HasUnsavedChanges()) << "the items of an unchecked board follow it";
+  ASSERT_TRUE(fs::exists(dir / "selections" / "acme" / "avr.json"));
+
+  const fs::path newer = Release(dir.path(), "2.0.0", kNextRelease);
+  questions.script = {Answer::No};
+  logic.OnOpenFile(newer);
+  EXPECT_EQ(questions.asked, std::vector<std::u16string>{std::u16string(kOffer)});
+  EXPECT_EQ(boards.rows, (Rows{{u"A", true}, {u"B", true}, {u"Fresh", true}})) << "No sets nothing";
+  EXPECT_FALSE(logic.HasUnsavedChanges());
+
+  shown.messages.clear();
+  questions.script = {Answer::Yes};
+  logic.OnOpenFile(newer);
+  EXPECT_EQ(boards.rows, (Rows{{u"A", true}, {u"B", false}, {u"Fresh", true}}));
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{
+                         u"Set 2 boards and 2 items from 1.0.0; 1 new board kept as loaded; 1 "
+                         u"board of 1.0.0 not in this file. Save writes them into boards.txt."});
+  EXPECT_EQ(test::ReadFile(newer), kNextRelease);
+  EXPECT_TRUE(logic.HasUnsavedChanges());
+  ASSERT_TRUE(logic.OnSave());
+  EXPECT_NE(test::ReadFile(newer).find("#b.name=B"), std::string::npos);
+
+  // Trimmed now, the file holds its own checks: nothing is offered.
+  questions.asked.clear();
+  logic.OnOpenFile(newer);
+  EXPECT_TRUE(questions.asked.empty());
+}
+
+TEST_F(DialogLogicTest, NothingIsOfferedInTheSameReleaseOrFromASelectionThatCannotBeRead) {
+  const fs::path file = Release(dir.path(), "1.0.0", kThree);
+  logic.OnOpenFile(file);
+  ASSERT_TRUE(logic.OnSave());
+  fs::remove(WithSuffix(file, kBackupSuffix));
+  logic.OnOpenFile(file);
+  EXPECT_TRUE(questions.asked.empty()) << "the same release";
+
+  const fs::path newer = Release(dir.path(), "2.0.0", kNextRelease);
+  test::WriteFile(dir / "selections" / "acme" / "avr.json", "[1,");
+  shown.messages.clear();
+  logic.OnOpenFile(newer);
+  EXPECT_TRUE(questions.asked.empty());
+  ASSERT_EQ(shown.messages.size(), 1u);
+  EXPECT_EQ(shown.messages[0].kind, MessageKind::Warning);
+  EXPECT_NE(shown.messages[0].text.find(FromBytes((dir / "selections/acme/avr.json").string())),
+            std::u16string::npos);
+  EXPECT_EQ(test::ReadFile(dir / "selections" / "acme" / "avr.json"), "[1,") << "left alone";
+}
+
+TEST_F(DialogLogicTest, ASaveThatCannotBeRememberedIsStillASave) {
+  const fs::path file = Release(dir.path(), "1.0.0", kFirstRelease);
+  test::WriteFile(dir / "selections", "a file where the folder would be");
+  logic.OnOpenFile(file);
+  boards.rows[1].checked = false;
+  logic.OnBoardCheckChange();
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_NE(test::ReadFile(file).find("#b.name"), std::string::npos);
+  ASSERT_FALSE(shown.messages.empty());
+  EXPECT_EQ(shown.messages.back().kind, MessageKind::Warning);
+  EXPECT_EQ(shown.messages.back().text.rfind(u"The checks are saved, but trimdeck cannot remember "
+                                             u"them for the package's next release: cannot make "
+                                             u"the folder",
+                                             0),
+            0u);
+}
+
+TEST_F(DialogLogicTest, TheFilterStaysOverTheNextLoad) {
+  logic.OnOpenFile(FileWith(kThree));
+  logic.OnFilterChange(u"b");
+  logic.OnOpenFile(FileWith("ab.name=AB\nc.name=C\n", "other.txt"));
+  EXPECT_FALSE(boards.IsRowHidden(0));
+  EXPECT_TRUE(boards.IsRowHidden(1));
 }
 
 // One policy at the end of every handler, the window's and the command line's.

@@ -342,6 +342,54 @@ class MainDialogTest : public QObject {
     QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
   }
 
+  // A trim saved in arduino-pico 4.7.1 is offered when the update's untrimmed 5.0.0 is loaded.
+  void aTrimIsOfferedAgainAfterAnUpdate() {
+    const QString hardware =
+        m_dir->filePath(QStringLiteral("packages/window-test/hardware/rp2040"));
+    const auto install = [&](const QString& version, const char* folder) {
+      const QString path = hardware + QStringLiteral("/") + version + QStringLiteral("/boards.txt");
+      [&] {
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QVERIFY(QFile::copy(CorpusFile(folder), path));
+      }();
+      return path;
+    };
+    const QString older = install(QStringLiteral("4.7.1"), "earlephilhower__arduino-pico@bbd6505");
+    m_ui->Drop(older);
+    const QString firstBoard = ShownTexts(m_ui->boards()).at(0);
+    ClickCheckBox(m_ui->boards(), 0);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY(QFile::exists(m_home.path() +
+                          QStringLiteral("/.config/trimdeck/selections/window-test/rp2040.json")));
+
+    QVERIFY(QDir(hardware + QStringLiteral("/4.7.1")).removeRecursively());
+    const QString newer = install(QStringLiteral("5.0.0"), "earlephilhower__arduino-pico");
+    const QByteArray untrimmed = ReadAll(newer);
+    const QString offer =
+        QStringLiteral("You trimmed rp2040 4.7.1 before. Set the same checks here?");
+    m_ui->questions.script = {Answer::No};
+    m_ui->Drop(newer);
+    QCOMPARE(m_ui->questions.asked, QStringList{offer});
+    QVERIFY(!Checks(m_ui->boards()).contains(0));
+
+    m_ui->messages.messages.clear();
+    m_ui->questions.script = {Answer::Yes};
+    m_ui->Drop(newer);
+    QCOMPARE(m_ui->questions.asked.size(), 2);
+    QCOMPARE(m_ui->questions.asked.last(), offer);
+    const qsizetype row = ShownTexts(m_ui->boards()).indexOf(firstBoard);
+    QVERIFY(row >= 0);
+    QCOMPARE(Checks(m_ui->boards()).at(row), 0);
+    QCOMPARE(Checks(m_ui->boards()).count(0), 1);
+    QCOMPARE(m_ui->MessageTexts().size(), 1);
+    QVERIFY2(m_ui->MessageTexts()[0].startsWith(QStringLiteral("Set 133 boards and ")),
+             qPrintable(m_ui->MessageTexts()[0]));
+    QCOMPARE(ReadAll(newer), untrimmed);  // nothing is written before Save
+    QCOMPARE(m_ui->dialog().windowTitle(),
+             QStringLiteral("boards.txt \u2014 rp2040 5.0.0 \u2014 trimdeck"));
+  }
+
   void aBoardUncheckedAndSavedThenCheckedAndSavedGetsItsLinesBack() {
     const QString path = CorpusCopy("esp8266__Arduino");
     const QByteArray original = ReadAll(path);
