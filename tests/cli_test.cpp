@@ -346,13 +346,27 @@ TEST_F(CliTest, AnInterruptedSaveIsReportedRefusedAndRecovered) {
   EXPECT_NE(again.err.find("there is no " + copy.string()), std::string::npos) << again.err;
 }
 
-TEST_F(CliTest, ACopyThatIsNotAFileIsNotPutBack) {
-  std::filesystem::create_directory(dir / "boards.txt.temp_file_");
-  const CliRun run = Cli({"recover", file.string()});
+struct PutBackCase {
+  const char* name;
+  const char* command;
+  const char* suffix;  // of the copy or backup that it would put back
+};
+
+class CliPutBackTest : public CliTest, public testing::WithParamInterface<PutBackCase> {};
+
+// A copy or backup that is a folder is not put back, and the file stays as it is.
+TEST_P(CliPutBackTest, FromWhatIsNotAFileChangesNothing) {
+  std::filesystem::create_directory(dir / (std::string("boards.txt") + GetParam().suffix));
+  const CliRun run = Cli({GetParam().command, file.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(file), kSmall);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliPutBackTest,
+                         testing::Values(PutBackCase{"recover", "recover", ".temp_file_"},
+                                         PutBackCase{"restore", "restore", ".original"}),
+                         test::CaseName());
 
 TEST_F(CliTest, RestoreGivesBackTheOriginalAfterTwoSaves) {
   ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b2"}).status, 0);
