@@ -9,6 +9,7 @@
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
 #include "platform/handler_end.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
@@ -65,7 +66,7 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
 // What a Save would write, without writing: the same rewrite, from the file into memory.
 void PrintDryRun(LoadedFile& loaded) {
   const std::optional<std::string> read = ReadWhole(loaded.files, loaded.filePath);
-  if (!read) throw FileError(loaded.filePath, "Failed to open file " + loaded.filePath.string());
+  if (!read) throw FileError(loaded.filePath, "Failed to open file " + PathText(loaded.filePath));
   const std::string& before = *read;
   const std::filesystem::path backup = WithSuffix(loaded.filePath, kBackupSuffix);
   PreviousComments previous(loaded.files, backup, loaded.files.Exists(backup));
@@ -73,7 +74,7 @@ void PrintDryRun(LoadedFile& loaded) {
   TextReader reader(source, loaded.filePath);
   MemorySink after;
   RewriteBoardText(reader, after, loaded.table, previous);
-  std::cout << UnifiedDiff(before, after.bytes, loaded.filePath.string());
+  std::cout << UnifiedDiff(before, after.bytes, PathText(loaded.filePath));
 }
 
 // Sets the selection file's states; false, after saying why, when it cannot be read.
@@ -84,7 +85,7 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
     if (!text) throw SelectionError("it cannot be opened");
     selection = ParseSelection(*text);
   } catch (const SelectionError& error) {
-    PrintError("the selection file " + options.selection + " cannot be used: " + error.what() +
+    PrintError("the selection file " + PathText(options.selection) + " cannot be used: " + error.what() +
                "; nothing was written");
     return false;
   }
@@ -92,7 +93,7 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   const SelectionCounts counts =
       ApplySelection(selection, loaded.table, options.uncheckNewBoards, notInFile);
   for (const std::string& entry : notInFile) PrintError(entry + ": not in this file, skipped");
-  std::cout << "Selection " << options.selection << ": set " << counts.boardsSet << " boards and "
+  std::cout << "Selection " << PathText(options.selection) << ": set " << counts.boardsSet << " boards and "
             << counts.itemsSet << " items; skipped " << counts.boardsSkipped << " boards and "
             << counts.itemsSkipped << " items not in this file; new " << counts.boardsNew
             << " boards (" << (options.uncheckNewBoards ? "unchecked" : "kept as loaded")
@@ -106,7 +107,7 @@ bool ApplyRememberedSelection(const ApplyOptions& options, LoadedFile& loaded,
                               SelectionMemory& memory) {
   const std::optional<PackagePlace> place = memory.PlaceOf(options.file);
   if (!place) {
-    PrintError(options.file +
+    PrintError(PathText(options.file) +
                " is not the boards.txt of a package (in packages/VENDOR/hardware/ARCH/VERSION/ or "
                "a sketchbook's hardware/VENDOR/ARCH/), so nothing is remembered for it");
     return false;
@@ -155,7 +156,7 @@ int RunApply(const ApplyOptions& options) {
   LoadedFile loaded;
   if (HasInterruptedSave(loaded.files, options.file)) {
     PrintError(InterruptedSaveReport(options.file) +
-               "; nothing was written. Run trimdeck-cli recover " + options.file +
+               "; nothing was written. Run trimdeck-cli recover " + PathText(options.file) +
                " to put that content back, or remove the copy to keep the file as it is");
     return 1;
   }
@@ -165,7 +166,7 @@ int RunApply(const ApplyOptions& options) {
   if (options.remembered && !ApplyRememberedSelection(options, loaded, memory)) return 1;
   for (const StateChange& change : options.changes) {
     if (const auto error = Apply(change, loaded.table)) {
-      PrintError(*error + " in " + options.file + "; nothing was written");
+      PrintError(*error + " in " + PathText(options.file) + "; nothing was written");
       return 1;
     }
   }
@@ -181,7 +182,7 @@ int RunApply(const ApplyOptions& options) {
       status = 0;
       const std::string notRemembered = memory.Remember(loaded.filePath, loaded.table);
       if (!notRemembered.empty()) {
-        PrintError("saved " + options.file + ", but its checks are not remembered for the next "
+        PrintError("saved " + PathText(options.file) + ", but its checks are not remembered for the next "
                    "release: " + notRemembered);
       }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ struct StateChange {
 };
 
 struct ApplyOptions {
-  std::string file;
-  std::string selection;             // a selection file to set first, or empty
+  std::filesystem::path file;
+  std::filesystem::path selection;   // a selection file to set first, or empty
   bool remembered = false;           // set the package's remembered selection first
   bool uncheckNewBoards = false;     // with a selection: boards that it lacks are unchecked
   std::vector<StateChange> changes;  // in the order given, after the selection

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 namespace trimdeck::cli {
 
 struct ExportOptions {
-  std::string file;
-  std::string output;  // empty: standard output
+  std::filesystem::path file;
+  std::filesystem::path output;  // empty: standard output
 };
 
 // Writes the check states of the file's boards and items as a selection file (selection_file.h).

@@ -2,11 +2,12 @@
 
 #include "catalogue/board_file_loader.h"
 #include "platform/handler_end.h"
+#include "platform/path_text.h"
 
 namespace trimdeck::cli {
 
 bool LoadedFile::Load(const std::filesystem::path& path) {
-  messages.file = path.string();
+  messages.file = PathText(path);
   // Where the window's drop handler ends.
   RunToEndOfHandler(messages, [&] {
     const LoadResult result = LoadBoardFile(path, table, messages, files);

@@ -13,6 +13,7 @@
 #include "cli/put_back_commands.h"
 #include "cli/show_command.h"
 #include "platform/handler_end.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -26,6 +27,15 @@ constexpr const char* kExitStatusText =
     "save failed; 2 a usage error.";
 
 using trimdeck::cli::StateChange;
+
+// An option whose value is a path: the argument's text (UTF-8 on Windows, bytes elsewhere) made a
+// path by the rule of every path's text.
+CLI::Option* AddPathOption(CLI::App* command, const std::string& name,
+                           std::filesystem::path& target, const std::string& description) {
+  return command->add_option_function<std::string>(
+      name, [&target](const std::string& text) { target = trimdeck::PathFromText(text); },
+      description);
+}
 
 // The options of `apply` that change states, each with what it does.
 struct ChangeOptions {
@@ -79,14 +89,14 @@ int main(int argc, char** argv) {
   trimdeck::cli::ShowOptions show;
   CLI::App* showCommand =
       app.add_subcommand("show", "List every board with its menus and items and their checks.");
-  showCommand->add_option("FILE", show.file, "The boards.txt to read")->required();
+  AddPathOption(showCommand, "FILE", show.file, "The boards.txt to read")->required();
   showCommand->add_flag("--json", show.json, "Print one JSON object");
 
   trimdeck::cli::ApplyOptions apply;
   std::vector<std::string> checks, unchecks, checkItems, uncheckItems;
   CLI::App* applyCommand = app.add_subcommand(
       "apply", "Set check states, in the order given, and save as the Save button does.");
-  applyCommand->add_option("FILE", apply.file, "The boards.txt to change")->required();
+  AddPathOption(applyCommand, "FILE", apply.file, "The boards.txt to change")->required();
   CLI::Option* check =
       applyCommand->add_option("--check", checks, "Check board ID and all its items")
           ->type_name("ID");
@@ -118,8 +128,7 @@ int main(int argc, char** argv) {
                          "Save even when a checked board would be left with a menu whose items "
                          "are all unchecked");
   CLI::Option* selection =
-      applyCommand
-          ->add_option("--selection", apply.selection,
+      AddPathOption(applyCommand, "--selection", apply.selection,
                        "Set the states of a selection file (from export) first; the options above "
                        "are set after it")
           ->type_name("SEL");
@@ -148,20 +157,19 @@ int main(int argc, char** argv) {
       "export",
       "Write the checks of every board and item as a selection file (JSON), to set "
       "them again after a package update with apply --selection.");
-  exportCommand->add_option("FILE", exportOptions.file, "The boards.txt to read")->required();
-  exportCommand
-      ->add_option("-o,--output", exportOptions.output,
-                   "The selection file to write; standard output if not given")
+  AddPathOption(exportCommand, "FILE", exportOptions.file, "The boards.txt to read")->required();
+  AddPathOption(exportCommand, "-o,--output", exportOptions.output,
+                "The selection file to write; standard output if not given")
       ->type_name("SEL");
 
-  std::string recoverFile, restoreFile;
+  std::filesystem::path recoverFile, restoreFile;
   CLI::App* recoverCommand = app.add_subcommand(
       "recover", "Put FILE back as it was before an interrupted Save, from FILE.temp_file_");
-  recoverCommand->add_option("FILE", recoverFile, "The boards.txt whose Save was interrupted")
+  AddPathOption(recoverCommand, "FILE", recoverFile, "The boards.txt whose Save was interrupted")
       ->required();
   CLI::App* restoreCommand = app.add_subcommand(
       "restore", "Give FILE the content of its backup FILE.original, which stays");
-  restoreCommand->add_option("FILE", restoreFile, "The boards.txt to restore")->required();
+  AddPathOption(restoreCommand, "FILE", restoreFile, "The boards.txt to restore")->required();
 
   trimdeck::cli::ListOptions list;
   CLI::App* listCommand = app.add_subcommand(
@@ -175,14 +183,12 @@ int main(int argc, char** argv) {
       "not trimmed yet, and save each as the Save button does.");
   for (auto [command, folders] : {std::pair{listCommand, &list.folders},
                                   std::pair{reapplyCommand, &reapply.folders}}) {
-    command
-        ->add_option("--data-dir", folders->dataFolder,
-                     "The Arduino data folder, which holds packages/ (else "
-                     "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
+    AddPathOption(command, "--data-dir", folders->dataFolder,
+                  "The Arduino data folder, which holds packages/ (else "
+                  "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
         ->type_name("DIR");
-    command
-        ->add_option("--sketchbook", folders->sketchbook,
-                     "The sketchbook, which holds hardware/ (else the IDE's default)")
+    AddPathOption(command, "--sketchbook", folders->sketchbook,
+                  "The sketchbook, which holds hardware/ (else the IDE's default)")
         ->type_name("DIR");
   }
   listCommand->add_flag("--json", list.json, "Print one JSON object");

@@ -12,6 +12,7 @@
 #include "cli/cli_messages.h"
 #include "platform/file_system.h"
 #include "platform/handler_end.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "rewrite/board_file_saver.h"
@@ -32,17 +33,17 @@ std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOpt
   // be missing, as on a machine where the IDE never ran.
   const bool dataNamed = !options.dataFolder.empty() || !env.arduinoData.empty();
   const fs::path data =
-      options.dataFolder.empty() ? ArduinoDataFolder(system, env) : fs::path(options.dataFolder);
+      options.dataFolder.empty() ? ArduinoDataFolder(system, env) : options.dataFolder;
   const bool sketchbookNamed = !options.sketchbook.empty();
   const fs::path sketchbook =
-      sketchbookNamed ? fs::path(options.sketchbook) : SketchbookFolder(system, env);
+      sketchbookNamed ? options.sketchbook : SketchbookFolder(system, env);
   std::error_code error;
   if (dataNamed && !fs::is_directory(data, error)) {
-    PrintError("the Arduino data folder " + data.string() + " does not exist or is not a folder");
+    PrintError("the Arduino data folder " + PathText(data) + " does not exist or is not a folder");
     return std::nullopt;
   }
   if (sketchbookNamed && !fs::is_directory(sketchbook, error)) {
-    PrintError("the sketchbook " + sketchbook.string() + " does not exist or is not a folder");
+    PrintError("the sketchbook " + PathText(sketchbook) + " does not exist or is not a folder");
     return std::nullopt;
   }
   std::vector<InstalledPackage> packages;
@@ -53,8 +54,8 @@ std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOpt
     }
   }
   if (packages.empty()) {
-    PrintError("no board package found in " + (data / "packages").string() + " or " +
-               (sketchbook / "hardware").string());
+    PrintError("no board package found in " + PathText(data / "packages") + " or " +
+               PathText(sketchbook / "hardware"));
   }
   return packages;
 }
@@ -98,7 +99,7 @@ PackageRow Describe(const InstalledPackage& package, FileSystem& files, Selectio
       if (table.board(b).state == Checked) ++*row.checked;
     }
   } else {
-    row.loadError = package.boardsFile.string() + " cannot be read to its end: " + reports.last;
+    row.loadError = PathText(package.boardsFile) + " cannot be read to its end: " + reports.last;
   }
   try {
     row.remembered = memory.Recall(package.place);
@@ -109,7 +110,7 @@ PackageRow Describe(const InstalledPackage& package, FileSystem& files, Selectio
 }
 
 std::string Text(const fs::path& path) {
-  return Utf8OrLatin1(path.string());
+  return Utf8OrLatin1(PathText(path));
 }
 
 void PrintTable(const std::vector<PackageRow>& rows) {
@@ -212,7 +213,7 @@ int RunReapply(const ReapplyOptions& options) {
     const std::optional<fs::path> remembered = memory.FileFor(package.place);
     if (!remembered || !files.Exists(*remembered)) continue;
     ApplyOptions apply;
-    apply.file = package.boardsFile.string();
+    apply.file = package.boardsFile;
     apply.remembered = true;
     apply.uncheckNewBoards = options.uncheckNewBoards;
     apply.allowEmptyMenus = options.allowEmptyMenus;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 namespace trimdeck::cli {
 
 // Where the installed packages are looked for; an empty folder means the user's default.
 struct PackageFolderOptions {
-  std::string dataFolder;  // the Arduino data folder, which holds packages/
-  std::string sketchbook;  // the sketchbook, which holds hardware/
+  std::filesystem::path dataFolder;  // the Arduino data folder, which holds packages/
+  std::filesystem::path sketchbook;  // the sketchbook, which holds hardware/
 };
 
 struct ListOptions {

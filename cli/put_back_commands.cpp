@@ -4,6 +4,7 @@
 
 #include "cli/cli_messages.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "rewrite/board_file_saver.h"
 #include "rewrite/recovery.h"
 
@@ -21,17 +22,17 @@ int Report(const PutBackError& error, const std::string& done) {
 
 }  // namespace
 
-int RunRecover(const std::string& file) {
+int RunRecover(const std::filesystem::path& file) {
   DiskFileSystem files;
   return Report(RecoverInterruptedSave(files, file),
-                "Put back " + file + " as it was before the interrupted Save, from " +
-                    WithSuffix(file, kTemporarySuffix).string());
+                "Put back " + PathText(file) + " as it was before the interrupted Save, from " +
+                    PathText(WithSuffix(file, kTemporarySuffix)));
 }
 
-int RunRestore(const std::string& file) {
+int RunRestore(const std::filesystem::path& file) {
   DiskFileSystem files;
   return Report(RestoreOriginal(files, file),
-                "Restored " + file + " from " + WithSuffix(file, kBackupSuffix).string());
+                "Restored " + PathText(file) + " from " + PathText(WithSuffix(file, kBackupSuffix)));
 }
 
 }  // namespace trimdeck::cli

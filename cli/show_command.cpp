@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/loaded_file.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "rewrite/recovery.h"
 #include "selection/board_json.h"
@@ -72,11 +73,11 @@ int RunShow(const ShowOptions& options) {
   LoadedFile loaded;
   if (HasInterruptedSave(loaded.files, options.file)) {
     loaded.messages.Show(FromBytes(InterruptedSaveReport(options.file) + "; trimdeck-cli recover " +
-                                   options.file + " puts it back"));
+                                   PathText(options.file) + " puts it back"));
   }
   const bool complete = loaded.Load(options.file);
   if (options.json) {
-    PrintJson(loaded, options.file, complete);
+    PrintJson(loaded, PathText(options.file), complete);
   } else {
     PrintText(loaded.table);
   }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 namespace trimdeck::cli {
 
 struct ShowOptions {
-  std::string file;
+  std::filesystem::path file;
   bool json = false;
 };
 

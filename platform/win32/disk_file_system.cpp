@@ -1,0 +1,308 @@
+// The operating system's files on Windows, on the Win32 API: wide-character paths, files opened
+// without sharing, copies written under a name of their own and given theirs only when complete.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/file_system.h"
+#include "platform/path_text.h"
+#include "platform/win32/win32_paths.h"
+
+namespace trimdeck {
+
+namespace {
+
+constexpr std::size_t kWriteBufferBytes = 1 << 16;
+constexpr DWORD kChunk = 1 << 20;  // the most that one ReadFile or WriteFile call moves
+
+// Owns a file handle.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Close(); }
+  [[nodiscard]] HANDLE get() const { return m_handle; }
+  [[nodiscard]] bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+  void Reset(HANDLE handle) {
+    Close();
+    m_handle = handle;
+  }
+  // Gives the handle up to the caller.
+  HANDLE Release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
+  // Closes and answers whether the close succeeded.
+  bool Close() {
+    if (!valid()) return true;
+    const BOOL closed = ::CloseHandle(m_handle);
+    m_handle = INVALID_HANDLE_VALUE;
+    return closed != FALSE;
+  }
+
+ private:
+  HANDLE m_handle;
+};
+
+// "<what> <path>: <the system's words for the error>", as every file error reads.
+std::string DescribeWindowsError(const char* what, const std::filesystem::path& path,
+                                 DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring reason = length > 0 && text ? std::wstring(text, length) : std::wstring();
+  if (text) ::LocalFree(text);
+  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                             reason.back() == L' ' || reason.back() == L'.')) {
+    reason.pop_back();
+  }
+  if (reason.empty()) reason = L"error " + std::to_wstring(error);
+  return std::string(what) + " " + PathText(path) + ": " +
+         PathText(std::filesystem::path(reason));
+}
+
+// Whether the handle is a file on a disk: not a console, a device such as NUL or COM1, or a pipe.
+bool IsDiskFile(HANDLE handle) {
+  if (::GetFileType(handle) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  return ::GetFileInformationByHandle(handle, &info) != FALSE &&
+         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Opens a file for `access` with no sharing: while another program holds it open, this fails,
+// and while this holds it, no other program opens it. Names of devices are refused before any
+// open, as an open of COM1 would reach the port; anything else but a file on a disk is refused
+// right after it.
+HANDLE OpenFile(const std::filesystem::path& path, DWORD access, DWORD disposition,
+                DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+  if (NamesDevice(path)) {
+    ::SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::wstring name = Win32PathName(path);
+  HANDLE handle = ::CreateFileW(name.c_str(), access, 0, nullptr, disposition,
+                                flags | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return handle;
+  if (!IsDiskFile(handle)) {
+    ::CloseHandle(handle);
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+// Writes all of `bytes`; false with the error left in GetLastError.
+bool WriteAll(HANDLE handle, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const DWORD part = count < kChunk ? static_cast<DWORD>(count) : kChunk;
+    DWORD written = 0;
+    if (!::WriteFile(handle, bytes, part, &written, nullptr)) return false;
+    if (written == 0) {
+      ::SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
+    bytes += written;
+    count -= written;
+  }
+  return true;
+}
+
+// A new file written under a unique name beside its path, and moved to the path once it is
+// complete and flushed; the unique name is removed again whatever happens.
+class StagedFile {
+ public:
+  explicit StagedFile(std::filesystem::path path) : m_path(std::move(path)) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && !m_handle.valid(); ++attempt) {
+      std::filesystem::path staging = m_path;
+      staging += ".partial-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                 std::to_string(::GetTickCount64()) + "-" + std::to_string(counter++);
+      m_handle.Reset(OpenFile(staging, GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
+      if (m_handle.valid()) {
+        m_stagingPath = staging;
+      } else if (::GetLastError() != ERROR_FILE_EXISTS) {
+        break;
+      }
+    }
+  }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  ~StagedFile() { Discard(); }
+
+  [[nodiscard]] bool valid() const { return m_handle.valid(); }
+  [[nodiscard]] HANDLE handle() const { return m_handle.get(); }
+
+  // Flushes the file to disk and moves it to its path, which must be free (a move without
+  // MOVEFILE_REPLACE_EXISTING fails where anything stands); false, leaving nothing at the path,
+  // when that fails. With `replacing`, what stands at the path is replaced instead.
+  bool Publish(bool replacing) {
+    if (!::FlushFileBuffers(m_handle.get()) || !m_handle.Close()) return false;
+    DWORD flags = MOVEFILE_WRITE_THROUGH;
+    if (replacing) flags |= MOVEFILE_REPLACE_EXISTING;
+    if (!::MoveFileExW(Win32PathName(m_stagingPath).c_str(), Win32PathName(m_path).c_str(),
+                       flags)) {
+      return false;
+    }
+    m_stagingPath.clear();
+    return true;
+  }
+
+ private:
+  void Discard() {
+    m_handle.Close();
+    if (!m_stagingPath.empty()) ::DeleteFileW(Win32PathName(m_stagingPath).c_str());
+    m_stagingPath.clear();
+  }
+
+  std::filesystem::path m_path;
+  Handle m_handle;
+  std::filesystem::path m_stagingPath;
+};
+
+class DiskSource : public ByteSource {
+ public:
+  DiskSource(HANDLE handle, std::filesystem::path path)
+      : m_handle(handle), m_path(std::move(path)) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const DWORD part = capacity < kChunk ? static_cast<DWORD>(capacity) : kChunk;
+    DWORD count = 0;
+    if (!::ReadFile(m_handle.get(), buffer, part, &count, nullptr)) {
+      throw FileError(m_path, DescribeWindowsError("Error reading", m_path, ::GetLastError()));
+    }
+    return count;
+  }
+
+ private:
+  Handle m_handle;
+  std::filesystem::path m_path;
+};
+
+class DiskWriter : public FileWriter {
+ public:
+  DiskWriter(HANDLE handle, std::filesystem::path path)
+      : m_handle(handle), m_path(std::move(path)) {
+    m_buffer.reserve(kWriteBufferBytes);
+  }
+  void Write(std::string_view bytes) override {
+    if (m_buffer.size() + bytes.size() > kWriteBufferBytes) {
+      Flush();
+      if (bytes.size() >= kWriteBufferBytes) {
+        WriteThrough(bytes.data(), bytes.size());
+        return;
+      }
+    }
+    m_buffer.append(bytes);
+  }
+  void Commit() override {
+    Flush();
+    if (!::FlushFileBuffers(m_handle.get())) Fail("Error flushing");
+    if (!m_handle.Close()) Fail("Error closing");
+  }
+
+ private:
+  void Flush() {
+    WriteThrough(m_buffer.data(), m_buffer.size());
+    m_buffer.clear();
+  }
+  void WriteThrough(const char* bytes, std::size_t count) {
+    if (!WriteAll(m_handle.get(), bytes, count)) Fail("Error writing");
+  }
+  [[noreturn]] void Fail(const char* what) {
+    throw FileError(m_path, DescribeWindowsError(what, m_path, ::GetLastError()));
+  }
+
+  Handle m_handle;
+  std::filesystem::path m_path;
+  std::string m_buffer;
+};
+
+std::int64_t Nanoseconds(const FILETIME& time) {
+  // FILETIME counts 100 ns steps.
+  const std::uint64_t steps =
+      (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return static_cast<std::int64_t>(steps) * 100;
+}
+
+}  // namespace
+
+bool DiskFileSystem::Exists(const std::filesystem::path& path) {
+  return ::GetFileAttributesW(Win32PathName(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
+                                       const std::filesystem::path& to) {
+  (void)m_staging;  // a copy here is always staged under a name beside its path
+  Handle source(OpenFile(from, GENERIC_READ, OPEN_EXISTING));
+  if (!source.valid()) return false;
+  // Written where no name shows it and moved to `to` only once it is complete and on disk, so
+  // that a copy cut short by a kill, a crash or a full disk never stands at `to`.
+  StagedFile staged(to);
+  if (!staged.valid()) return false;
+  std::string buffer(kWriteBufferBytes, '\0');
+  while (true) {
+    DWORD count = 0;
+    if (!::ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
+                    nullptr)) {
+      return false;
+    }
+    if (count == 0) break;
+    if (!WriteAll(staged.handle(), buffer.data(), count)) return false;
+  }
+  source.Close();
+  return staged.Publish(false);
+}
+
+std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& path) {
+  if (NamesDevice(path)) return std::nullopt;
+  // Attributes only: this open is not held back by another program's open without sharing, and
+  // holds back none.
+  Handle handle(::CreateFileW(Win32PathName(path).c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid() || !IsDiskFile(handle.get())) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+  return FileStamp{info.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                   static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh)
+                                              << 32) |
+                                             info.nFileSizeLow),
+                   Nanoseconds(info.ftLastWriteTime), 0};
+}
+
+void DiskFileSystem::Remove(const std::filesystem::path& path) {
+  ::DeleteFileW(Win32PathName(path).c_str());
+}
+
+std::unique_ptr<ByteSource> DiskFileSystem::OpenRead(const std::filesystem::path& path) {
+  HANDLE handle = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  return std::make_unique<DiskSource>(handle, path);
+}
+
+std::unique_ptr<FileWriter> DiskFileSystem::OpenWrite(const std::filesystem::path& path) {
+  // Opened as it is, or created, and emptied only once it is known to be a file on a disk.
+  Handle handle(OpenFile(path, GENERIC_WRITE, OPEN_ALWAYS));
+  if (!handle.valid()) return nullptr;
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(handle.get(), start, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(handle.get())) {
+    return nullptr;
+  }
+  return std::make_unique<DiskWriter>(handle.Release(), path);
+}
+
+bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+  StagedFile staged(path);
+  if (!staged.valid()) return false;
+  if (!WriteAll(staged.handle(), bytes.data(), bytes.size())) return false;
+  return staged.Publish(true);
+}
+
+}  // namespace trimdeck
