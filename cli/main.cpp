@@ -1,246 +1,47 @@
 // trimdeck-cli: loads a board package's boards.txt and saves check states into it, as the
 // trimdeck window does, for scripts and for machines without a desktop.
+#include "cli/command_line.h"
 
-#include <CLI/CLI.hpp>
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
 #include <cstdio>
-#include <exception>
-#include <map>
-
-#include "cli/apply_command.h"
-#include "cli/cli_messages.h"
-#include "cli/export_command.h"
-#include "cli/package_commands.h"
-#include "cli/put_back_commands.h"
-#include "cli/show_command.h"
-#include "platform/handler_end.h"
-#include "platform/path_text.h"
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kExitUsage = 2;
-constexpr int kExitFailure = 1;
-
-constexpr const char* kExitStatusText =
-    "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
-    "selection file cannot be used, a checked board would be left with an empty menu, a Save of\n"
-    "the file was interrupted, nothing could be put back, a folder named does not exist, or the\n"
-    "save failed; 2 a usage error.";
-
-using trimdeck::cli::StateChange;
-
-// An option whose value is a path: the argument's text (UTF-8 on Windows, bytes elsewhere) made a
-// path by the rule of every path's text.
-CLI::Option* AddPathOption(CLI::App* command, const std::string& name,
-                           std::filesystem::path& target, const std::string& description) {
-  return command->add_option_function<std::string>(
-      name, [&target](const std::string& text) { target = trimdeck::PathFromText(text); },
-      description);
-}
-
-// The options of `apply` that change states, each with what it does.
-struct ChangeOptions {
-  std::map<const CLI::Option*, bool> boards;  // --check, --uncheck
-  std::map<const CLI::Option*, bool> items;   // --check-item, --uncheck-item
-  std::map<const CLI::Option*, bool> every;   // --check-all, --uncheck-all
-  const CLI::Option* only = nullptr;          // --only
-};
-
-// The state changes of `apply` in the order given on the command line, whatever options gave them.
-// The --only options act together, where the first of them stands.
-std::vector<StateChange> ChangesInOrder(const CLI::App& apply, const ChangeOptions& options) {
-  std::vector<StateChange> changes;
-  std::map<const CLI::Option*, std::size_t> used;  // values taken so far, per option
-  for (const CLI::Option* option : apply.parse_order()) {
-    std::size_t& next = used[option];
-    const std::vector<std::string>& values = option->results();
-    if (const auto board = options.boards.find(option); board != options.boards.end()) {
-      changes.push_back({StateChange::Kind::Board, board->second, values.at(next), "", "", {}});
-      ++next;
-    } else if (const auto item = options.items.find(option); item != options.items.end()) {
-      // An item option records one entry per value; the first of each three makes the change.
-      if (next % 3 == 0) {
-        changes.push_back({StateChange::Kind::Item,
-                           item->second,
-                           values.at(next),
-                           values.at(next + 1),
-                           values.at(next + 2),
-                           {}});
-      }
-      ++next;
-    } else if (const auto every = options.every.find(option); every != options.every.end()) {
-      changes.push_back({StateChange::Kind::Every, every->second, "", "", "", {}});
-    } else if (option == options.only && next++ == 0) {
-      changes.push_back({StateChange::Kind::Only, true, "", "", "", values});
-    }
-  }
-  return changes;
+std::string Utf8(const wchar_t* text) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+  bytes.pop_back();  // the terminating zero
+  return bytes;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // A load can report thousands of times; one write per report would cost more than the load.
-  std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
-  CLI::App app{"Show and trim the boards and option-menu items of an Arduino boards.txt.",
-               "trimdeck-cli"};
-  app.footer(kExitStatusText);
-  app.require_subcommand(1);
-
-  trimdeck::cli::ShowOptions show;
-  CLI::App* showCommand =
-      app.add_subcommand("show", "List every board with its menus and items and their checks.");
-  AddPathOption(showCommand, "FILE", show.file, "The boards.txt to read")->required();
-  showCommand->add_flag("--json", show.json, "Print one JSON object");
-
-  trimdeck::cli::ApplyOptions apply;
-  std::vector<std::string> checks, unchecks, checkItems, uncheckItems;
-  CLI::App* applyCommand = app.add_subcommand(
-      "apply", "Set check states, in the order given, and save as the Save button does.");
-  AddPathOption(applyCommand, "FILE", apply.file, "The boards.txt to change")->required();
-  CLI::Option* check =
-      applyCommand->add_option("--check", checks, "Check board ID and all its items")
-          ->type_name("ID");
-  CLI::Option* uncheck =
-      applyCommand
-          ->add_option("--uncheck", unchecks, "Uncheck board ID; its items stay as they are")
-          ->type_name("ID");
-  CLI::Option* checkItem =
-      applyCommand
-          ->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
-          ->type_size(3)
-          ->type_name("ID MENU ITEM");
-  CLI::Option* uncheckItem =
-      applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
-          ->type_size(3)
-          ->type_name("ID MENU ITEM");
-  std::vector<std::string> onlyBoards;
-  CLI::Option* only =
-      applyCommand
-          ->add_option("--only", onlyBoards,
-                       "Check board ID with all its items and uncheck every board that no --only "
-                       "names; repeat it to keep several boards")
-          ->type_name("ID");
-  CLI::Option* checkAll =
-      applyCommand->add_flag("--check-all")->description("Check every board with all its items");
-  CLI::Option* uncheckAll =
-      applyCommand->add_flag("--uncheck-all")->description("Uncheck every board");
-  applyCommand->add_flag("--allow-empty-menus", apply.allowEmptyMenus,
-                         "Save even when a checked board would be left with a menu whose items "
-                         "are all unchecked");
-  CLI::Option* selection =
-      AddPathOption(applyCommand, "--selection", apply.selection,
-                       "Set the states of a selection file (from export) first; the options above "
-                       "are set after it")
-          ->type_name("SEL");
-  CLI::Option* remembered =
-      applyCommand
-          ->add_flag("--remembered", apply.remembered,
-                     "Set the checks that trimdeck remembered at the last Save of this package, "
-                     "in this or another release, first; the options above are set after them")
-          ->excludes(selection);
-  std::string newBoards = "keep";
-  CLI::Option* newBoardsOption =
-      applyCommand
-          ->add_option("--new-boards", newBoards,
-                       "With --selection or --remembered: boards that the selection lacks stay "
-                       "as loaded (keep) or are unchecked (uncheck)")
-          ->check(CLI::IsMember({"keep", "uncheck"}))
-          ->default_str("keep");
-  applyCommand->add_flag("--dry-run", apply.dryRun,
-                         "Print what Save would change as a unified diff; touch no file");
-  for (CLI::Option* option : {check, uncheck, checkItem, uncheckItem, only}) {
-    option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->allow_extra_args(false);
-  }
-
-  trimdeck::cli::ExportOptions exportOptions;
-  CLI::App* exportCommand = app.add_subcommand(
-      "export",
-      "Write the checks of every board and item as a selection file (JSON), to set "
-      "them again after a package update with apply --selection.");
-  AddPathOption(exportCommand, "FILE", exportOptions.file, "The boards.txt to read")->required();
-  AddPathOption(exportCommand, "-o,--output", exportOptions.output,
-                "The selection file to write; standard output if not given")
-      ->type_name("SEL");
-
-  std::filesystem::path recoverFile, restoreFile;
-  CLI::App* recoverCommand = app.add_subcommand(
-      "recover", "Put FILE back as it was before an interrupted Save, from FILE.temp_file_");
-  AddPathOption(recoverCommand, "FILE", recoverFile, "The boards.txt whose Save was interrupted")
-      ->required();
-  CLI::App* restoreCommand = app.add_subcommand(
-      "restore", "Give FILE the content of its backup FILE.original, which stays");
-  AddPathOption(restoreCommand, "FILE", restoreFile, "The boards.txt to restore")->required();
-
-  trimdeck::cli::ListOptions list;
-  CLI::App* listCommand = app.add_subcommand(
-      "list",
-      "List the boards.txt of every installed package and sketchbook core, with its checks, "
-      "whether it is trimmed, and the selection remembered for it.");
-  trimdeck::cli::ReapplyOptions reapply;
-  CLI::App* reapplyCommand = app.add_subcommand(
-      "reapply",
-      "After a package update: set the remembered checks in every package that has them and is "
-      "not trimmed yet, and save each as the Save button does.");
-  for (auto [command, folders] : {std::pair{listCommand, &list.folders},
-                                  std::pair{reapplyCommand, &reapply.folders}}) {
-    AddPathOption(command, "--data-dir", folders->dataFolder,
-                  "The Arduino data folder, which holds packages/ (else "
-                  "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
-        ->type_name("DIR");
-    AddPathOption(command, "--sketchbook", folders->sketchbook,
-                  "The sketchbook, which holds hardware/ (else the IDE's default)")
-        ->type_name("DIR");
-  }
-  listCommand->add_flag("--json", list.json, "Print one JSON object");
-  std::string reapplyNewBoards = "keep";
-  reapplyCommand
-      ->add_option("--new-boards", reapplyNewBoards,
-                   "Boards that the remembered selection lacks stay as loaded (keep) or are "
-                   "unchecked (uncheck)")
-      ->check(CLI::IsMember({"keep", "uncheck"}))
-      ->default_str("keep");
-  reapplyCommand->add_flag("--allow-empty-menus", reapply.allowEmptyMenus,
-                           "Save even when a checked board would be left with a menu whose "
-                           "items are all unchecked");
-  reapplyCommand->add_flag("--dry-run", reapply.dryRun,
-                           "Print what each Save would change as a unified diff; touch no file");
-
-  try {
-    app.parse(argc, argv);
-    if (*newBoardsOption && !*selection && !*remembered) {
-      throw CLI::ValidationError("--new-boards", "needs --selection or --remembered");
-    }
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : kExitUsage;
-  }
-
-  int status = kExitFailure;
-  // The end of the command, as of a handler of the window: what a command did not report itself
-  // is reported here.
-  trimdeck::cli::ConsoleMessageSink messages;
-  trimdeck::RunToEndOfHandler(messages, [&] {
-    if (*showCommand) {
-      status = trimdeck::cli::RunShow(show);
-    } else if (*exportCommand) {
-      status = trimdeck::cli::RunExport(exportOptions);
-    } else if (*recoverCommand) {
-      status = trimdeck::cli::RunRecover(recoverFile);
-    } else if (*restoreCommand) {
-      status = trimdeck::cli::RunRestore(restoreFile);
-    } else if (*listCommand) {
-      status = trimdeck::cli::RunList(list);
-    } else if (*reapplyCommand) {
-      reapply.uncheckNewBoards = reapplyNewBoards == "uncheck";
-      status = trimdeck::cli::RunReapply(reapply);
-    } else {
-      apply.uncheckNewBoards = newBoards == "uncheck";
-      apply.changes = ChangesInOrder(*applyCommand, {{{check, true}, {uncheck, false}},
-                                                     {{checkItem, true}, {uncheckItem, false}},
-                                                     {{checkAll, true}, {uncheckAll, false}},
-                                                     only});
-      status = trimdeck::cli::RunApply(apply);
-    }
-  });
-  return status;
+// The arguments arrive as UTF-16 and go on as UTF-8; the output is the same bytes as on other
+// systems (no LF made CR LF), shown as UTF-8 in a console.
+int wmain(int argc, wchar_t** wideArgv) {
+  ::SetConsoleOutputCP(CP_UTF8);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.push_back(Utf8(wideArgv[i]));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return trimdeck::cli::RunCommandLine(argc, argv.data());
 }
+#else
+int main(int argc, char** argv) {
+  return trimdeck::cli::RunCommandLine(argc, argv);
+}
+#endif

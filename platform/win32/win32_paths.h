@@ -12,8 +12,8 @@ namespace trimdeck {
 
 // Whether `path` names a device rather than a file: one in the device namespace (\\.\COM1,
 // \\.\pipe\x), or a last part that Windows reads as a device wherever it stands (NUL, CON, AUX,
-// PRN, COM1–COM9, LPT1–LPT9, with any extension: "nul.txt" too). A path that starts with \\?\
-// names files literally.
+// PRN, COM1–COM9, LPT1–LPT9, with any extension: "nul.txt" too). A path with the prefix \\?\ names
+// files literally.
 [[nodiscard]] inline bool NamesDevice(const std::filesystem::path& path) {
   const std::wstring& text = path.native();
   if (text.starts_with(LR"(\\?\)")) return false;
