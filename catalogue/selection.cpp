@@ -10,8 +10,8 @@
 namespace trimdeck {
 namespace {
 
-// The byte strings that a name of the file may have had: the name's UTF-8 bytes, and, where every
-// character is below U+0100, one byte per character (the name was not UTF-8 in the file).
+}  // namespace
+
 std::vector<std::u16string> NameCandidates(const std::string& utf8) {
   std::vector<std::u16string> candidates{FromBytes(utf8)};
   std::u16string perCharacter;
@@ -31,16 +31,6 @@ std::vector<std::u16string> NameCandidates(const std::string& utf8) {
   if (perCharacter != candidates.front()) candidates.push_back(perCharacter);
   return candidates;
 }
-
-template <typename Find>
-auto FindByName(const std::string& name, Find find) -> decltype(find(std::u16string())) {
-  for (const std::u16string& candidate : NameCandidates(name)) {
-    if (auto found = find(candidate)) return found;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bool uncheckNewBoards,
                                std::vector<std::string>& notInFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,20 @@ struct SelectedBoard {
 struct Selection {
   std::vector<SelectedBoard> boards;
 };
+
+// The names of the file that a name given as UTF-8 text (a selection's, a command line's) may
+// stand for, in the order to try them: its UTF-8 bytes, then, where every character is below
+// U+0100, one byte per character (the name was not UTF-8 in the file).
+[[nodiscard]] std::vector<std::u16string> NameCandidates(const std::string& utf8);
+
+// The first thing that `find` finds for a candidate of `name`, in their order; none if nothing.
+template <typename Find>
+auto FindByName(const std::string& name, Find find) -> decltype(find(std::u16string())) {
+  for (const std::u16string& candidate : NameCandidates(name)) {
+    if (auto found = find(candidate)) return found;
+  }
+  return std::nullopt;
+}
 
 struct SelectionCounts {
   int boardsSet = 0, itemsSet = 0;

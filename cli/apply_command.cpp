@@ -5,6 +5,7 @@
 
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
+#include "catalogue/selection.h"
 #include "cli/loaded_file.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
@@ -37,14 +38,17 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   if (change.kind == Kind::Only) {
     std::vector<std::int32_t> boards;
     for (const std::string& id : change.boards) {
-      const auto board = table.FindBoardById(FromBytes(id));
+      const auto board = FindByName(id, [&](const std::u16string& name) {
+        return table.FindBoardById(name);
+      });
       if (!board) return NoSuchBoard(id);
       boards.push_back(*board);
     }
     CheckOnly(table, boards);
     return std::nullopt;
   }
-  const auto board = table.FindBoardById(FromBytes(change.board));
+  const auto board = FindByName(
+      change.board, [&](const std::u16string& name) { return table.FindBoardById(name); });
   if (!board) return NoSuchBoard(change.board);
   BoardRecord& record = table.board(*board);
   if (change.kind == Kind::Board) {
@@ -52,9 +56,12 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
     if (change.checked) CheckBoardWithItems(record);
     return std::nullopt;
   }
-  const auto menu = table.FindMenu(*board, FromBytes(change.menu));
+  const auto menu = FindByName(
+      change.menu, [&](const std::u16string& name) { return table.FindMenu(*board, name); });
   if (!menu) return "board \"" + change.board + "\" has no menu \"" + change.menu + "\"";
-  const auto item = table.FindMenuItem(*board, *menu, FromBytes(change.item));
+  const auto item = FindByName(change.item, [&](const std::u16string& name) {
+    return table.FindMenuItem(*board, *menu, name);
+  });
   if (!item) {
     return "menu \"" + change.menu + "\" of board \"" + change.board + "\" has no item \"" +
            change.item + "\"";

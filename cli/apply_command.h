@@ -6,7 +6,9 @@
 
 namespace trimdeck::cli {
 
-// One change of states, by the bytes of the names in the file.
+// One change of states. Names are found as NameCandidates says: by their bytes, then, where every
+// character is below U+0100, by one byte per character (so "café" typed as UTF-8 finds a Latin-1
+// name).
 struct StateChange {
   enum class Kind {
     Board,  // `board` takes `checked`; a checked board gets all its items checked

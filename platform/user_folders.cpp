@@ -42,7 +42,7 @@ std::filesystem::path ConfigFolder(HostSystem system, const UserEnvironment& env
                               : env.home / "Library" / "Application Support" / "trimdeck";
     case HostSystem::Linux:
       // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-      if (env.xdgConfigHome.is_absolute()) return env.xdgConfigHome / "trimdeck";
+      if (env.xdgConfigHome.native().starts_with('/')) return env.xdgConfigHome / "trimdeck";
       return env.home.empty() ? std::filesystem::path() : env.home / ".config" / "trimdeck";
   }
   return {};

@@ -1,9 +1,9 @@
 // Bad input, each with a clear answer and nothing lost: trimdeck-cli shows and applies to files and
 // paths that are not what a board file should be.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <functional>
 
@@ -63,7 +63,9 @@ class BadInputTest : public testing::TestWithParam<BadInputCase> {
 TEST_P(BadInputTest, GetsAClearAnswerAndLosesNothing) {
   const BadInputCase& c = GetParam();
   const fs::path path = c.make(dir.path());
+#if !defined(_WIN32)
   if (c.asNobody) ::chmod(dir.path().c_str(), 0755);
+#endif
   const auto before = Snapshot(dir.path());
 
   const test::CliRun shown = test::RunCli({"show", path.string()}, out.path(), c.asNobody);
@@ -87,96 +89,119 @@ TEST_P(BadInputTest, GetsAClearAnswerAndLosesNothing) {
   EXPECT_FALSE(fs::exists(temporary));
 }
 
+#if !defined(_WIN32)
 std::string LongFolder(const fs::path& dir, std::size_t length) {
   fs::path folder = dir;
   while (folder.string().size() + 210 < length) folder /= std::string(200, 'd');
   fs::create_directories(folder);
   return folder.string();
 }
+#endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadInputTest,
-    testing::Values(
-        BadInputCase{"missing_file", [](const fs::path& d) { return d / "boards.txt"; }, 1,
-                     "Failed to open file"},
-        BadInputCase{"folder",
-                     [](const fs::path& d) {
-                       fs::create_directory(d / "boards.txt");
-                       return d / "boards.txt";
-                     },
-                     1, "Failed to open file"},
-        BadInputCase{"fifo_without_a_writer",
-                     [](const fs::path& d) {
-                       ::mkfifo((d / "boards.txt").c_str(), 0600);
-                       return d / "boards.txt";
-                     },
-                     1, "Failed to open file"},
-        BadInputCase{"device", [](const fs::path&) { return fs::path("/dev/zero"); }, 1,
-                     "Failed to open file"},
-        BadInputCase{"no_read_permission",
-                     [](const fs::path& d) {
-                       const fs::path path = InFile(d, "boards.txt", kBoard);
-                       ::chmod(path.c_str(), 0);
-                       return path;
-                     },
-                     1, "Failed to open file", false, true},
-        BadInputCase{"symbolic_link_loop",
-                     [](const fs::path& d) {
-                       fs::create_symlink(d / "b.txt", d / "boards.txt");
-                       fs::create_symlink(d / "boards.txt", d / "b.txt");
-                       return d / "boards.txt";
-                     },
-                     1, "Failed to open file"},
-        BadInputCase{"utf16_text",
-                     [](const fs::path& d) {
-                       return InFile(d, "boards.txt",
-                                     std::string("\xFF\xFE"
-                                                 "b\0.\0n\0a\0m\0e\0=\0X\0\n\0",
-                                                 20));
-                     },
-                     1, "zero byte"},
-        BadInputCase{"end_mark_in_the_middle",
-                     [](const fs::path& d) {
-                       return InFile(d, "boards.txt", kBoard + "\x1A" + "c.name=After\n\x01");
-                     },
-                     0, "", true},
-        BadInputCase{"one_line_of_100_MB",
-                     [](const fs::path& d) {
-                       return InFile(
-                           d, "boards.txt",
-                           kBoard + "b.build.flags=" + std::string(100 << 20, 'x') + "\n");
-                     },
-                     0, "", true},
-        BadInputCase{"a_million_lines",
-                     [](const fs::path& d) {
-                       std::string text = kBoard;
-                       for (int i = 0; i < 1'000'000; ++i)
-                         text += "b.x" + std::to_string(i) + "=1\n";
-                       return InFile(d, "boards.txt", text);
-                     },
-                     0, "", true},
-        BadInputCase{"path_with_spaces",
-                     [](const fs::path& d) { return InFile(d, "my boards.txt", kBoard); }, 0, "",
-                     true},
-        BadInputCase{"path_with_bytes_that_are_not_utf8",
-                     [](const fs::path& d) { return InFile(d, "boards\xE9\xFF.txt", kBoard); }, 0,
-                     "", true},
-        BadInputCase{"path_with_a_newline",
-                     [](const fs::path& d) { return InFile(d, "boards\n.txt", kBoard); }, 0, "",
-                     true},
-        BadInputCase{"path_of_4000_characters",
-                     [](const fs::path& d) {
-                       const std::string folder = LongFolder(d, 4000);
-                       const std::string name(4000 - folder.size() - 1, 'f');
-                       return InFile(fs::path(folder), name, kBoard);
-                     },
-                     0, "", true},
-        BadInputCase{"path_too_long_for_the_system",
-                     [](const fs::path& d) {
-                       return fs::path(LongFolder(d, 4000)) / std::string(200, 'f') / "boards.txt";
-                     },
-                     1, "Failed to open file"}),
-    test::CaseName());
+// What every system must answer the same way, then what only POSIX systems can make: FIFOs,
+// devices, permission bits, links, names of any bytes and paths beyond the system's limit.
+std::vector<BadInputCase> Cases() {
+  std::vector<BadInputCase> cases{
+      BadInputCase{"missing_file", [](const fs::path& d) { return d / "boards.txt"; }, 1,
+                   "Failed to open file"},
+      BadInputCase{"folder",
+                   [](const fs::path& d) {
+                     fs::create_directory(d / "boards.txt");
+                     return d / "boards.txt";
+                   },
+                   1, "Failed to open file"},
+      BadInputCase{"utf16_text",
+                   [](const fs::path& d) {
+                     return InFile(d, "boards.txt",
+                                   std::string("\xFF\xFE"
+                                               "b\0.\0n\0a\0m\0e\0=\0X\0\n\0",
+                                               20));
+                   },
+                   1, "zero byte"},
+      BadInputCase{"end_mark_in_the_middle",
+                   [](const fs::path& d) {
+                     return InFile(d, "boards.txt", kBoard + "\x1A" + "c.name=After\n\x01");
+                   },
+                   0, "", true},
+      BadInputCase{"one_line_of_100_MB",
+                   [](const fs::path& d) {
+                     return InFile(d, "boards.txt",
+                                   kBoard + "b.build.flags=" + std::string(100 << 20, 'x') + "\n");
+                   },
+                   0, "", true},
+      BadInputCase{"a_million_lines",
+                   [](const fs::path& d) {
+                     std::string text = kBoard;
+                     for (int i = 0; i < 1'000'000; ++i) text += "b.x" + std::to_string(i) + "=1\n";
+                     return InFile(d, "boards.txt", text);
+                   },
+                   0, "", true},
+      BadInputCase{"path_with_spaces",
+                   [](const fs::path& d) { return InFile(d, "my boards.txt", kBoard); }, 0, "",
+                   true},
+  };
+#if !defined(_WIN32)
+  for (BadInputCase& c : std::vector<BadInputCase>{
+           BadInputCase{"fifo_without_a_writer",
+                        [](const fs::path& d) {
+                          ::mkfifo((d / "boards.txt").c_str(), 0600);
+                          return d / "boards.txt";
+                        },
+                        1, "Failed to open file"},
+           BadInputCase{"device", [](const fs::path&) { return fs::path("/dev/zero"); }, 1,
+                        "Failed to open file"},
+           BadInputCase{"no_read_permission",
+                        [](const fs::path& d) {
+                          const fs::path path = InFile(d, "boards.txt", kBoard);
+                          ::chmod(path.c_str(), 0);
+                          return path;
+                        },
+                        1, "Failed to open file", false, true},
+           BadInputCase{"symbolic_link_loop",
+                        [](const fs::path& d) {
+                          fs::create_symlink(d / "b.txt", d / "boards.txt");
+                          fs::create_symlink(d / "boards.txt", d / "b.txt");
+                          return d / "boards.txt";
+                        },
+                        1, "Failed to open file"},
+           BadInputCase{"path_with_bytes_that_are_not_utf8",
+                        [](const fs::path& d) { return InFile(d, "boards\xE9\xFF.txt", kBoard); },
+                        0, "", true},
+           BadInputCase{"path_with_a_newline",
+                        [](const fs::path& d) { return InFile(d, "boards\n.txt", kBoard); }, 0, "",
+                        true},
+           BadInputCase{"path_of_4000_characters",
+                        [](const fs::path& d) {
+                          const std::string folder = LongFolder(d, 4000);
+                          const std::string name(4000 - folder.size() - 1, 'f');
+                          return InFile(fs::path(folder), name, kBoard);
+                        },
+                        0, "", true},
+           BadInputCase{"path_too_long_for_the_system",
+                        [](const fs::path& d) {
+                          return fs::path(LongFolder(d, 4000)) / std::string(200, 'f') /
+                                 "boards.txt";
+                        },
+                        1, "Failed to open file"},
+       }) {
+    cases.push_back(std::move(c));
+  }
+#else
+  // Windows reads NUL as a device wherever it stands; a path of a folder and a name beyond ASCII
+  // goes through the arguments as UTF-16 and back to the same file.
+  cases.push_back({"device_name", [](const fs::path& d) { return d / "NUL"; }, 1,
+                   "Failed to open file"});
+  cases.push_back({"path_beyond_ascii",
+                   [](const fs::path& d) {
+                     fs::create_directory(d / L"caf\u00E9 \u4E2D");
+                     return InFile(d / L"caf\u00E9 \u4E2D", "boards.txt", kBoard);
+                   },
+                   0, "", true});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadInputTest, testing::ValuesIn(Cases()), test::CaseName());
 
 }  // namespace
 }  // namespace trimdeck

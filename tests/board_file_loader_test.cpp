@@ -1,7 +1,9 @@
 #include "catalogue/board_file_loader.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -227,9 +229,11 @@ TEST_P(LoaderOpenFailureTest, FailedToOpenFile) {
   std::filesystem::path target = GetParam();
   if (target == "folder") {
     target = dir.path();
+#if !defined(_WIN32)
   } else if (target == "fifo") {
     target = dir / "fifo";
     ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+#endif
   } else if (target == "missing") {
     target = dir / "missing";
   }
@@ -238,8 +242,12 @@ TEST_P(LoaderOpenFailureTest, FailedToOpenFile) {
   EXPECT_TRUE(loaded.filePath.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoaderOpenFailureTest,
-                         testing::Values("missing", "folder", "fifo", "/dev/zero", "/dev/null"),
+#if defined(_WIN32)
+constexpr const char* kCannotOpen[] = {"missing", "folder"};
+#else
+constexpr const char* kCannotOpen[] = {"missing", "folder", "fifo", "/dev/zero", "/dev/null"};
+#endif
+INSTANTIATE_TEST_SUITE_P(Cases, LoaderOpenFailureTest, testing::ValuesIn(kCannotOpen),
                          test::CaseName());
 
 }  // namespace

@@ -104,6 +104,7 @@ TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
   EXPECT_EQ(ReadFile(backup), kBoards) << "the first Save made its backup nevertheless";
 }
 
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
 TEST_F(SaverTest, SymbolicLinkAtTheTemporaryPathIsNeverFollowed) {
   LoadBytes(kBoards);
   const auto elsewhere = dir / "elsewhere.txt";
@@ -114,6 +115,7 @@ TEST_F(SaverTest, SymbolicLinkAtTheTemporaryPathIsNeverFollowed) {
   EXPECT_EQ(ReadFile(elsewhere), "not yours");
   EXPECT_EQ(ReadFile(file), kBoards);
 }
+#endif
 
 TEST_F(SaverTest, FailedBackupStopsBeforeAnythingElse) {
   LoadBytes(kBoards);
@@ -247,28 +249,35 @@ TEST_P(VanishedFileTest, IsNotSavedAndNothingOnDiskChanges) {
   EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VanishedFileTest,
-    testing::Values(VanishedCase{"deleted",
-                                 [](auto& file, auto&) { std::filesystem::remove(file); }},
-                    VanishedCase{"replaced_by_a_folder",
-                                 [](auto& file, auto&) {
-                                   std::filesystem::remove(file);
-                                   std::filesystem::create_directory(file);
-                                 }},
-                    VanishedCase{"made_a_link_to_another_file",
-                                 [](auto& file, auto& other) {
-                                   std::filesystem::remove(file);
-                                   std::filesystem::create_symlink(other, file);
-                                 }},
-                    VanishedCase{"replaced_by_another_file",
-                                 [](auto& file, auto& other) {
-                                   std::filesystem::copy_file(other, file.string() + ".new");
-                                   std::filesystem::rename(file.string() + ".new", file);
-                                 }},
-                    VanishedCase{"changed_by_another_program",
-                                 [](auto& file, auto&) { WriteFile(file, "b1.name=Changed\n"); }}),
-    test::CaseName());
+std::vector<VanishedCase> VanishedCases() {
+  std::vector<VanishedCase> cases{
+      VanishedCase{"deleted", [](auto& file, auto&) { std::filesystem::remove(file); }},
+      VanishedCase{"replaced_by_a_folder",
+                   [](auto& file, auto&) {
+                     std::filesystem::remove(file);
+                     std::filesystem::create_directory(file);
+                   }},
+      VanishedCase{"replaced_by_another_file",
+                   [](auto& file, auto& other) {
+                     std::filesystem::path copy = file;
+                     copy += ".new";
+                     std::filesystem::copy_file(other, copy);
+                     std::filesystem::rename(copy, file);
+                   }},
+      VanishedCase{"changed_by_another_program",
+                   [](auto& file, auto&) { WriteFile(file, "b1.name=Changed\n"); }},
+  };
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  cases.push_back({"made_a_link_to_another_file", [](auto& file, auto& other) {
+                     std::filesystem::remove(file);
+                     std::filesystem::create_symlink(other, file);
+                   }});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VanishedFileTest, testing::ValuesIn(VanishedCases()),
+                         test::CaseName());
 
 // Found by the round-trip fuzz target: an LF written after a line's own CR made the CR a line end.
 TEST_F(SaverTest, ALineThatEndsInACrKeepsIt) {
@@ -287,6 +296,7 @@ TEST_F(SaverTest, SavingTwiceWithoutALoadBetweenWorks) {
   EXPECT_EQ(ReadFile(file), kBoards);
 }
 
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
 TEST_F(SaverTest, AFileLoadedThroughALinkIsSavedThroughIt) {
   const std::filesystem::path target = dir / "real.txt";
   WriteFile(target, kBoards);
@@ -296,6 +306,7 @@ TEST_F(SaverTest, AFileLoadedThroughALinkIsSavedThroughIt) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(ReadFile(target).substr(0, 20), "# A small package\n#b");
 }
+#endif
 
 TEST_F(SaverTest, SaveWithoutChangesChangesNoLine) {
   LoadBytes(kBoards);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,13 +13,15 @@ struct CliRun {
   std::string err;
 };
 
-// Runs the tool with `args` and waits for it; its output goes through files in `dir`. With
-// `asNobody`, the tool runs as the user nobody when the test runs as root, so that permission bits
-// deny what they say.
+// Runs the tool with `args` (as text: UTF-8 on Windows) and waits for it; its output goes through
+// files in `dir`. With `asNobody`, the tool runs as the user nobody when the test runs as root,
+// so that permission bits deny what they say (POSIX only).
 CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
               bool asNobody = false);
 
+#if !defined(_WIN32)
 // Starts the tool with `args`, its output thrown away, and answers its process id.
-pid_t StartCli(const std::vector<std::string>& args);
+int StartCli(const std::vector<std::string>& args);
+#endif
 
 }  // namespace trimdeck::test

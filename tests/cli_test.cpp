@@ -1,9 +1,6 @@
 // trimdeck-cli, run as a user or a script runs it.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 

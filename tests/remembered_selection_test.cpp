@@ -1,7 +1,6 @@
 // The checks that each Save remembers per package, the list of installed packages, and the checks
 // set again after a package update.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -37,9 +36,12 @@ class UserFoldersFixture : public testing::Test {
     for (const fs::path& folder : {home, config, data / "packages", sketchbook / "hardware"}) {
       fs::create_directories(folder);
     }
-    setenv("HOME", home.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    unsetenv("ARDUINO_DIRECTORIES_DATA");
+    // Each system's own variables for the home and the settings.
+    test::SetEnvironment("HOME", home);
+    test::SetEnvironment("XDG_CONFIG_HOME", config);
+    test::SetEnvironment("USERPROFILE", home);
+    test::SetEnvironment("APPDATA", config);
+    test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", {});
   }
   // Installs `bytes` as release `version` of package VENDOR:ARCH, as the Boards Manager does.
   fs::path Install(const std::string& vendor, const std::string& arch, const std::string& version,
@@ -359,12 +361,12 @@ TEST_F(UserFoldersFixture, ApplyRememberedWithNothingRememberedWritesNothing) {
 
 TEST_F(UserFoldersFixture, TheDataFolderComesFromTheEnvironmentToo) {
   Install("acme", "avr", "2.0.0", kNew);
-  setenv("ARDUINO_DIRECTORIES_DATA", data.c_str(), 1);
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
   const CliRun listed = Cli({"list", "--sketchbook", sketchbook.string()});
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_NE(listed.out.find("acme:avr  2.0.0    3/3     no       -"), std::string::npos)
       << listed.out;
-  setenv("ARDUINO_DIRECTORIES_DATA", (dir / "missing").c_str(), 1);
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", dir / "missing");
   EXPECT_EQ(Cli({"list"}).status, 1);
 }
 

@@ -83,12 +83,23 @@ TEST_F(SelectionTest, OptionsAfterTheSelectionWinOverIt) {
 
 TEST_F(SelectionTest, NamesThatAreNotUtf8MatchTheirOwnBytes) {
   // A second item keeps the menu from being left empty.
-  WriteFile(dir / "boards.txt",
-            "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
-  ASSERT_EQ(
-      Cli({"apply", (dir / "boards.txt").string(), "--uncheck-item", "caf\xE9", "cpu", "\xB5s"})
-          .status,
-      0);
+  constexpr std::string_view kLatin1 =
+      "caf\xE9.name=Caf\xE9\ncaf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n";
+  // The names typed as UTF-8 (as every argument arrives on Windows), or, on POSIX systems, as the
+  // file's own bytes.
+  std::vector<std::pair<std::string, std::string>> typed{{"caf\xC3\xA9", "\xC2\xB5s"}};
+#if !defined(_WIN32)
+  typed.emplace_back("caf\xE9", "\xB5s");
+#endif
+  for (const auto& [board, item] : typed) {
+    WriteFile(dir / "boards.txt", kLatin1);
+    const CliRun run =
+        Cli({"apply", (dir / "boards.txt").string(), "--uncheck-item", board, "cpu", item});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "boards.txt"),
+              "caf\xE9.name=Caf\xE9\n#caf\xE9.menu.cpu.\xB5s=x\ncaf\xE9.menu.cpu.ms=y\n");
+    fs::remove(dir / "boards.txt.original");
+  }
   ASSERT_EQ(
       Cli({"export", (dir / "boards.txt").string(), "-o", (dir / "sel.json").string()}).status, 0);
   WriteFile(dir / "new.txt",
@@ -169,20 +180,27 @@ TEST_P(PackageUpdateTest, ChosenStatesSurviveAndNothingElseChanges) {
   const std::string newerBytes = ReadFile(test::CorpusFile(GetParam().newer));
 
   // A spread of boards and items unchecked: every third board, and every fourth item of others.
-  std::vector<std::string> trim{"apply", older.string()};
+  std::vector<std::vector<std::string>> changes;
   const States loaded = StatesOf(Show(older));
   int b = 0;
   for (const auto& [id, checked] : loaded.boards) {
-    if (b++ % 3 == 0) trim.insert(trim.end(), {"--uncheck", id});
+    if (b++ % 3 == 0) changes.push_back({"--uncheck", id});
   }
   int k = 0;
   for (const auto& [key, checked] : loaded.items) {
     if (k++ % 4 == 1) {
-      trim.insert(trim.end(),
-                  {"--uncheck-item", std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+      changes.push_back({"--uncheck-item", std::get<0>(key), std::get<1>(key), std::get<2>(key)});
     }
   }
-  ASSERT_EQ(Cli(trim).status, 0);
+  // In runs of a few hundred changes: a Windows command line holds 32,767 characters at most.
+  for (std::size_t first = 0; first < changes.size(); first += 300) {
+    std::vector<std::string> trim{"apply", older.string()};
+    for (std::size_t c = first; c < changes.size() && c < first + 300; ++c) {
+      trim.insert(trim.end(), changes[c].begin(), changes[c].end());
+    }
+    const CliRun trimmed = Cli(trim);
+    ASSERT_EQ(trimmed.status, 0) << trimmed.err.substr(0, 2000);
+  }
   const States chosen = StatesOf(Show(older));
   ASSERT_EQ(Cli({"export", older.string(), "-o", (dir / "sel.json").string()}).status, 0);
 

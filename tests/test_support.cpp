@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <process.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -14,14 +19,43 @@
 namespace trimdeck::test {
 
 TempDir::TempDir() {
+#if defined(_WIN32)
+  // A name no other folder has: the process, the moment and a count; a folder there is skipped.
+  static unsigned counter = 0;
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto name = "trimdeck-test-" + std::to_string(::_getpid()) + "-" +
+                      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                      "-" + std::to_string(counter++);
+    if (std::filesystem::create_directory(base / name)) {
+      m_path = base / name;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary folder");
+#else
   std::string pattern = (std::filesystem::temp_directory_path() / "trimdeck-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   m_path = pattern;
+#endif
 }
 
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(m_path, ignored);
+}
+
+void SetEnvironment(const char* name, const std::filesystem::path& value) {
+#if defined(_WIN32)
+  const std::wstring wideName(name, name + std::strlen(name));
+  ::_wputenv_s(wideName.c_str(), value.c_str());  // an empty value removes the variable
+#else
+  if (value.empty()) {
+    ::unsetenv(name);
+  } else {
+    ::setenv(name, value.c_str(), 1);
+  }
+#endif
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

@@ -53,6 +53,10 @@ struct CaseName {
   }
 };
 
+// Sets an environment variable of this process (and of the programs it starts) to a path, or
+// removes it when `value` is empty.
+void SetEnvironment(const char* name, const std::filesystem::path& value);
+
 // A real board file of ../shared/corpus, by folder name.
 [[nodiscard]] std::filesystem::path CorpusFile(const std::string& folder);
 [[nodiscard]] std::vector<std::string> CorpusFolders();

@@ -73,11 +73,11 @@ TEST(InstalledPackagesTest, FindsBoardsManagerReleasesAndSketchbookCoresInOrder)
 
   std::vector<std::string> found;
   for (const InstalledPackage& package : FindInstalledPackages(dir.path() / "data/packages")) {
-    found.push_back(fs::relative(package.boardsFile, dir.path()).string());
+    found.push_back(fs::relative(package.boardsFile, dir.path()).generic_string());
     EXPECT_EQ(PackageOf(package.boardsFile), package.place);
   }
   for (const InstalledPackage& package : FindSketchbookCores(dir.path() / "sketchbook")) {
-    found.push_back(fs::relative(package.boardsFile, dir.path()).string());
+    found.push_back(fs::relative(package.boardsFile, dir.path()).generic_string());
     EXPECT_EQ(PackageOf(package.boardsFile), package.place);
   }
   EXPECT_EQ(found, (std::vector<std::string>{

@@ -287,6 +287,12 @@ std::unique_ptr<ByteSource> DiskFileSystem::OpenRead(const std::filesystem::path
 }
 
 std::unique_ptr<FileWriter> DiskFileSystem::OpenWrite(const std::filesystem::path& path) {
+  // A read-only file is refused as Windows refuses it, also where the process may write it all the
+  // same (an administrator; root under Wine).
+  const DWORD attributes = ::GetFileAttributesW(Win32PathName(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return nullptr;
+  }
   // Opened as it is, or created, and emptied only once it is known to be a file on a disk.
   Handle handle(OpenFile(path, GENERIC_WRITE, OPEN_ALWAYS));
   if (!handle.valid()) return nullptr;

@@ -61,7 +61,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
   return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, ReadFile(outPath), ReadFile(errPath)};
 }
 
-pid_t StartCli(const std::vector<std::string>& args) {
+int StartCli(const std::vector<std::string>& args) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
