@@ -50,8 +50,7 @@ class Handle {
 };
 
 // "<what> <path>: <the system's words for the error>", as every file error reads.
-std::string DescribeWindowsError(const char* what, const std::filesystem::path& path,
-                                 DWORD error) {
+std::string DescribeWindowsError(const char* what, const std::filesystem::path& path, DWORD error) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -63,8 +62,7 @@ std::string DescribeWindowsError(const char* what, const std::filesystem::path& 
     reason.pop_back();
   }
   if (reason.empty()) reason = L"error " + std::to_wstring(error);
-  return std::string(what) + " " + PathText(path) + ": " +
-         PathText(std::filesystem::path(reason));
+  return std::string(what) + " " + PathText(path) + ": " + PathText(std::filesystem::path(reason));
 }
 
 // Whether the handle is a file on a disk: not a console, a device such as NUL or COM1, or a pipe.
@@ -270,9 +268,8 @@ std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& pa
   if (!::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
   return FileStamp{info.dwVolumeSerialNumber,
                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-                   static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh)
-                                              << 32) |
-                                             info.nFileSizeLow),
+                   static_cast<std::int64_t>(
+                       (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
                    Nanoseconds(info.ftLastWriteTime), 0};
 }
 

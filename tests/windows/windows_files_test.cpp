@@ -1,8 +1,7 @@
 // The Win32 file layer's own ways to fail: device names, read-only files, files that another
 // process holds open without sharing, long paths and names beyond ASCII.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "catalogue/board_file_loader.h"
 #include "platform/path_text.h"
@@ -26,8 +25,8 @@ class WindowsFilesTest : public testing::Test {
 class DeviceNameTest : public WindowsFilesTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(DeviceNameTest, IsNotAFile) {
-  const fs::path path = fs::path(GetParam()).is_absolute() ? fs::path(GetParam())
-                                                           : dir.path() / GetParam();
+  const fs::path path =
+      fs::path(GetParam()).is_absolute() ? fs::path(GetParam()) : dir.path() / GetParam();
   loaded.Load(path);
   EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kFailedToOpenFile)});
   EXPECT_TRUE(loaded.filePath.empty());
