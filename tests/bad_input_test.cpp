@@ -189,8 +189,8 @@ std::vector<BadInputCase> Cases() {
 #else
   // Windows reads NUL as a device wherever it stands; a path of a folder and a name beyond ASCII
   // goes through the arguments as UTF-16 and back to the same file.
-  cases.push_back({"device_name", [](const fs::path& d) { return d / "NUL"; }, 1,
-                   "Failed to open file"});
+  cases.push_back(
+      {"device_name", [](const fs::path& d) { return d / "NUL"; }, 1, "Failed to open file"});
   cases.push_back({"path_beyond_ascii",
                    [](const fs::path& d) {
                      fs::create_directory(d / L"caf\u00E9 \u4E2D");

@@ -19,9 +19,22 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
               bool asNobody = false);
 
-#if !defined(_WIN32)
-// Starts the tool with `args`, its output thrown away, and answers its process id.
-int StartCli(const std::vector<std::string>& args);
-#endif
+// A run of the tool started in the background, its output thrown away, that the test may end at
+// any moment as a crash would.
+class StartedCli {
+ public:
+  explicit StartedCli(const std::vector<std::string>& args);
+  ~StartedCli();
+  StartedCli(const StartedCli&) = delete;
+  StartedCli& operator=(const StartedCli&) = delete;
+  // Whether it has ended, by itself or killed; does not wait.
+  [[nodiscard]] bool Ended();
+  // Kills it at once (SIGKILL; TerminateProcess) and waits for it; whether it was still running.
+  bool Kill();
+
+ private:
+  struct Process;
+  Process* m_process;
+};
 
 }  // namespace trimdeck::test

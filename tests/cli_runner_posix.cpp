@@ -1,9 +1,9 @@
-#include "tests/cli_runner.h"
-
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/cli_runner.h"
 #include "tests/test_support.h"
 
 namespace trimdeck::test {
@@ -61,13 +61,38 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
   return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, ReadFile(outPath), ReadFile(errPath)};
 }
 
-int StartCli(const std::vector<std::string>& args) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
+struct StartedCli::Process {
+  pid_t pid;
+  bool ended = false;
+};
+
+StartedCli::StartedCli(const std::vector<std::string>& args) : m_process(new Process{::fork()}) {
+  if (m_process->pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
     ExecCli(TRIMDECK_CLI, args, null, null);
   }
-  return pid;
+}
+
+StartedCli::~StartedCli() {
+  Kill();
+  delete m_process;
+}
+
+bool StartedCli::Ended() {
+  int status = 0;
+  if (!m_process->ended && ::waitpid(m_process->pid, &status, WNOHANG) != 0) {
+    m_process->ended = true;
+  }
+  return m_process->ended;
+}
+
+bool StartedCli::Kill() {
+  if (Ended()) return false;
+  ::kill(m_process->pid, SIGKILL);
+  int status = 0;
+  ::waitpid(m_process->pid, &status, 0);
+  m_process->ended = true;
+  return true;
 }
 
 }  // namespace trimdeck::test

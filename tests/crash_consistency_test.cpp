@@ -1,8 +1,6 @@
-// trimdeck-cli killed with SIGKILL at moments spread over a Save of the largest real file: after
-// every kill nothing is lost.
+// trimdeck-cli killed (SIGKILL; TerminateProcess on Windows) at moments spread over a Save of
+// the largest real file: after every kill nothing is lost.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,17 +30,27 @@ struct Outcome {
 // Runs the apply on `file`, killing it after `delay` unless it ended before.
 Outcome RunAndKill(const std::filesystem::path& file, Clock::duration delay) {
   const Clock::time_point start = Clock::now();
-  const pid_t pid = test::StartCli(ApplyArguments(file));
-  int status = 0;
+  test::StartedCli run(ApplyArguments(file));
   // Spinning rather than sleeping: a sleep's wake-up is late by more than a Save's steps take.
-  while (::waitpid(pid, &status, WNOHANG) == 0) {
-    if (Clock::now() - start >= delay) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      break;
-    }
+  while (!run.Ended()) {
+    if (Clock::now() - start >= delay) return {run.Kill(), Clock::now() - start};
   }
-  return {WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, Clock::now() - start};
+  return {false, Clock::now() - start};
+}
+
+// What a kill may leave beside the file: its backup and the rewrite's copy, and on Windows the
+// part of a copy that was being written under a name of its own ("….partial-…"), which never
+// gets a name that counts.
+bool MayBeLeft(const std::filesystem::path& name, const std::filesystem::path& file) {
+  if (name == file.filename() || name == WithSuffix(file, kBackupSuffix).filename() ||
+      name == WithSuffix(file, kTemporarySuffix).filename()) {
+    return true;
+  }
+#if defined(_WIN32)
+  return name.string().find(".partial-") != std::string::npos;
+#else
+  return false;
+#endif
 }
 
 TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
@@ -83,9 +91,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
     ++kills;
 
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const auto name = entry.path().filename();
-      EXPECT_TRUE(name == "boards.txt" || name == backup.filename() || name == temporary.filename())
-          << "left behind: " << name;
+      EXPECT_TRUE(MayBeLeft(entry.path().filename(), file))
+          << "left behind: " << entry.path().filename();
     }
     if (std::filesystem::exists(backup)) {
       EXPECT_TRUE(ReadFile(backup) == before) << "a backup that is not the loaded file";

@@ -379,8 +379,9 @@ TEST_F(DialogLogicTest, NothingIsOfferedInTheSameReleaseOrFromASelectionThatCann
   EXPECT_TRUE(questions.asked.empty());
   ASSERT_EQ(shown.messages.size(), 1u);
   EXPECT_EQ(shown.messages[0].kind, MessageKind::Warning);
-  EXPECT_NE(shown.messages[0].text.find(FromBytes((dir / "selections" / "acme" / "avr.json").string())),
-            std::u16string::npos);
+  EXPECT_NE(
+      shown.messages[0].text.find(FromBytes((dir / "selections" / "acme" / "avr.json").string())),
+      std::u16string::npos);
   EXPECT_EQ(test::ReadFile(dir / "selections" / "acme" / "avr.json"), "[1,") << "left alone";
 }
 

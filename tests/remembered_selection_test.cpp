@@ -145,11 +145,11 @@ TEST_F(UserFoldersFixture, MemoryFailuresAreSaidAndAnUnreadableSelectionIsLeftAl
     (void)memory.Recall(*memory.PlaceOf(file));
     ADD_FAILURE() << "an unreadable selection was read";
   } catch (const SelectionError& error) {
-    EXPECT_NE(std::string(error.what()).find(Remembered("acme", "avr").string()),
-              std::string::npos)
+    EXPECT_NE(std::string(error.what()).find(Remembered("acme", "avr").string()), std::string::npos)
         << error.what();
   }
-  EXPECT_EQ(ReadFile(Remembered("acme", "avr")), "{\"format\": \"trimdeck-selection\", \"version\": 1,");
+  EXPECT_EQ(ReadFile(Remembered("acme", "avr")),
+            "{\"format\": \"trimdeck-selection\", \"version\": 1,");
   EXPECT_FALSE(memory.Recall(PackagePlace{"other", "avr", "1.0"}).has_value());
   EXPECT_EQ(SelectionMemory({}, loaded.files).Remember(file, loaded.table),
             "the folder for trimdeck's settings is not known");
@@ -172,15 +172,30 @@ TEST_P(SetSummaryTest, SaysWhatWasSet) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetSummaryTest,
     testing::Values(
-        SummaryCase{"thousands", {149, 9872, 0, 0, 2, 0}, "4.7.1", false,
+        SummaryCase{"thousands",
+                    {149, 9872, 0, 0, 2, 0},
+                    "4.7.1",
+                    false,
                     "set 149 boards and 9,872 items from 4.7.1; 2 new boards kept as loaded"},
-        SummaryCase{"one_of_each", {1, 1, 0, 0, 1, 0}, "1.0", true,
+        SummaryCase{"one_of_each",
+                    {1, 1, 0, 0, 1, 0},
+                    "1.0",
+                    true,
                     "set 1 board and 1 item from 1.0; 1 new board unchecked"},
-        SummaryCase{"millions_nothing_new", {1000, 1234567, 0, 0, 0, 5}, "2", false,
+        SummaryCase{"millions_nothing_new",
+                    {1000, 1234567, 0, 0, 0, 5},
+                    "2",
+                    false,
                     "set 1,000 boards and 1,234,567 items from 2"},
-        SummaryCase{"skipped_items_only", {3, 10, 0, 4, 0, 0}, "4.7.1", false,
+        SummaryCase{"skipped_items_only",
+                    {3, 10, 0, 4, 0, 0},
+                    "4.7.1",
+                    false,
                     "set 3 boards and 10 items from 4.7.1; 4 items of 4.7.1 not in this file"},
-        SummaryCase{"no_release", {2, 0, 1, 2, 0, 0}, "", false,
+        SummaryCase{"no_release",
+                    {2, 0, 1, 2, 0, 0},
+                    "",
+                    false,
                     "set 2 boards and 0 items; 1 board and 2 items of the selection not in this "
                     "file"}),
     test::CaseName());
@@ -188,8 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The real update: arduino-pico 4.7.1 trimmed and saved, replaced by the newer release, set
 // again by one command.
 TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChangesNothing) {
-  const fs::path older = Install("rp2040", "rp2040", "4.7.1",
-                                 ReadFile(test::CorpusFile("earlephilhower__arduino-pico@bbd6505")));
+  const fs::path older =
+      Install("rp2040", "rp2040", "4.7.1",
+              ReadFile(test::CorpusFile("earlephilhower__arduino-pico@bbd6505")));
   const CliRun trimmed = Cli({"apply", older.string(), "--only", "rpipico", "--only", "rpipicow",
                               "--uncheck-item", "rpipico", "flash", "2097152_0"});
   ASSERT_EQ(trimmed.status, 0) << trimmed.err;
@@ -204,9 +220,9 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
 
   const CliRun listed = InFolders({"list"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(listed.out.find("rp2040:rp2040  5.0.0    151/151  no       4.7.1       " +
-                            newer.string()),
-            std::string::npos)
+  EXPECT_NE(
+      listed.out.find("rp2040:rp2040  5.0.0    151/151  no       4.7.1       " + newer.string()),
+      std::string::npos)
       << listed.out;
 
   // What the summary must say, counted from the two files.
@@ -225,8 +241,7 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
 
   const CliRun reapplied = InFolders({"reapply"});
   EXPECT_EQ(reapplied.status, 0) << reapplied.err;
-  EXPECT_EQ(reapplied.out,
-            "rp2040 5.0.0: " + SetSummary(expected, "4.7.1", false) + "\nSaved\n");
+  EXPECT_EQ(reapplied.out, "rp2040 5.0.0: " + SetSummary(expected, "4.7.1", false) + "\nSaved\n");
   const test::States after = StatesOf(Show(newer));
   for (const auto& [id, checked] : after.boards) {
     EXPECT_EQ(checked, chosen.boards.contains(id) ? chosen.boards.at(id) : true) << id;
@@ -311,8 +326,8 @@ TEST_P(RememberedRefusalTest, SaysWhyAndChangesNothing) {
   WriteFile(dir / "loose.txt", kNew);
   std::vector<std::string> args;
   for (const std::string& arg : GetParam().args) {
-    args.push_back(arg == "FILE"   ? file.string()
-                   : arg == "DATA" ? data.string()
+    args.push_back(arg == "FILE"    ? file.string()
+                   : arg == "DATA"  ? data.string()
                    : arg == "LOOSE" ? (dir / "loose.txt").string()
                    : arg == "SEL"   ? Remembered("acme", "avr").string()
                                     : arg);
@@ -333,18 +348,23 @@ TEST_P(RememberedRefusalTest, SaysWhyAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RememberedRefusalTest,
     testing::Values(
-        RefusalCase{"reapply_unreadable_selection", {"reapply", "--data-dir", "DATA"},
+        RefusalCase{"reapply_unreadable_selection",
+                    {"reapply", "--data-dir", "DATA"},
                     "the remembered selection SEL cannot be used: the selection has no \"boards\""},
-        RefusalCase{"apply_remembered_unreadable", {"apply", "FILE", "--remembered"},
+        RefusalCase{"apply_remembered_unreadable",
+                    {"apply", "FILE", "--remembered"},
                     "the remembered selection SEL cannot be used"},
-        RefusalCase{"list_names_it", {"list", "--data-dir", "DATA"},
+        RefusalCase{"list_names_it",
+                    {"list", "--data-dir", "DATA"},
                     "the remembered selection SEL cannot be used"},
-        RefusalCase{"reapply_missing_data_folder", {"reapply", "--data-dir", "/nonexistent/a15"},
+        RefusalCase{"reapply_missing_data_folder",
+                    {"reapply", "--data-dir", "/nonexistent/a15"},
                     "the Arduino data folder /nonexistent/a15 does not exist"},
-        RefusalCase{"list_missing_sketchbook", {"list", "--data-dir", "DATA", "--sketchbook",
-                                                "/nonexistent/sk"},
+        RefusalCase{"list_missing_sketchbook",
+                    {"list", "--data-dir", "DATA", "--sketchbook", "/nonexistent/sk"},
                     "the sketchbook /nonexistent/sk does not exist"},
-        RefusalCase{"apply_remembered_outside_packages", {"apply", "LOOSE", "--remembered"},
+        RefusalCase{"apply_remembered_outside_packages",
+                    {"apply", "LOOSE", "--remembered"},
                     "is not the boards.txt of a package"}),
     test::CaseName());
 

@@ -15,9 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::CliRun;
+using test::ReadFile;
 using test::States;
 using test::StatesOf;
-using test::ReadFile;
 using test::WriteFile;
 
 class SelectionTest : public testing::Test {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "tests/cli_runner.h"
 #include "tests/test_support.h"
 
@@ -38,11 +40,10 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir, bool) {
-  const auto outPath = dir / "stdout";
-  const auto errPath = dir / "stderr";
+// Starts the tool with its standard output and error in the files (NUL for none) and no input.
+std::optional<PROCESS_INFORMATION> Start(const std::vector<std::string>& args,
+                                         const std::filesystem::path& outPath,
+                                         const std::filesystem::path& errPath) {
   const std::filesystem::path program = std::filesystem::absolute(TRIMDECK_CLI);
   std::wstring commandLine = Quoted(program.native());
   for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
@@ -61,13 +62,58 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
   ::CloseHandle(out);
   ::CloseHandle(err);
   ::CloseHandle(in);
+  if (!started) return std::nullopt;
+  ::CloseHandle(process.hThread);
+  return process;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir, bool) {
+  const auto outPath = dir / "stdout";
+  const auto errPath = dir / "stderr";
+  const std::optional<PROCESS_INFORMATION> started = Start(args, outPath, errPath);
   if (!started) return {-1, "", "CreateProcessW failed"};
+  const PROCESS_INFORMATION& process = *started;
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;
   ::GetExitCodeProcess(process.hProcess, &status);
-  ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   return {static_cast<int>(status), ReadFile(outPath), ReadFile(errPath)};
+}
+
+struct StartedCli::Process {
+  HANDLE handle = nullptr;
+  bool ended = false;
+};
+
+StartedCli::StartedCli(const std::vector<std::string>& args) : m_process(new Process) {
+  if (const auto started = Start(args, "NUL", "NUL")) {
+    m_process->handle = started->hProcess;
+  } else {
+    m_process->ended = true;
+  }
+}
+
+StartedCli::~StartedCli() {
+  Kill();
+  if (m_process->handle) ::CloseHandle(m_process->handle);
+  delete m_process;
+}
+
+bool StartedCli::Ended() {
+  if (!m_process->ended && ::WaitForSingleObject(m_process->handle, 0) == WAIT_OBJECT_0) {
+    m_process->ended = true;
+  }
+  return m_process->ended;
+}
+
+bool StartedCli::Kill() {
+  if (Ended()) return false;
+  ::TerminateProcess(m_process->handle, 137);
+  ::WaitForSingleObject(m_process->handle, INFINITE);
+  m_process->ended = true;
+  return true;
 }
 
 }  // namespace trimdeck::test
