@@ -33,5 +33,9 @@ manifest=$res/trimdeck.manifest
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' "$manifest" ||
   fail "the manifest asks for no common controls 6"
 grep -q 'level="asInvoker" uiAccess="false"' "$manifest" || fail "the manifest asks for elevation"
-grep -q '<dpiAware[^>]*>true</dpiAware>' "$manifest" || fail "the manifest is not dpiAware"
-echo "Windows resources compile: 13 icon images, manifest, version record"
+grep -q '<dpiAware[^>]*>true/pm</dpiAware>' "$manifest" || fail "the manifest is not dpiAware"
+grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$manifest" || fail "the manifest is not per-monitor aware"
+grep -q '^102 DIALOGEX' "$listing" || fail "no main dialog 102"
+grep -q '^100 DIALOGEX' "$listing" || fail "no About box 100"
+grep -q 'About trimdeck\.\.\.' "$listing" || fail "no string of the About item"
+echo "Windows resources compile: 13 icon images, manifest, version record, dialogs, string"

@@ -6,6 +6,7 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
+#include "dialog/context_menu.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
 #include "dialog/questions.h"
@@ -408,6 +409,39 @@ TEST_F(DialogLogicTest, TheFilterStaysOverTheNextLoad) {
   logic.OnOpenFile(FileWith("ab.name=AB\nc.name=C\n", "other.txt"));
   EXPECT_FALSE(boards.IsRowHidden(0));
   EXPECT_TRUE(boards.IsRowHidden(1));
+}
+
+// The context menu is the same in every window: what it offers where, and what its entries do.
+TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
+  logic.OnOpenFile(FileWith(kThree));
+  const auto texts = [&](MenuPlace place, int row, const std::vector<InstalledPackage>& packages) {
+    std::vector<std::u16string> offered;
+    for (const MenuEntry& entry : ContextMenuEntries(place, row, logic, packages)) {
+      offered.push_back((entry.inInstalledPackages ? u"> " : u"") + entry.text +
+                        (entry.enabled ? u"" : u" (disabled)"));
+    }
+    return offered;
+  };
+  EXPECT_EQ(texts(MenuPlace::BoardList, -1, {}),
+            (std::vector<std::u16string>{
+                u"Check all", u"Uncheck all", u"Check only this board (disabled)", u"Open\u2026",
+                u"Restore the original file\u2026 (disabled)", u"&About trimdeck..."}));
+  EXPECT_EQ(texts(MenuPlace::ItemList, -1, {})[0], u"Check all");
+  const InstalledPackage pico{{"rp2040", "rp2040", "4.7.1"}, dir / "pico.txt"};
+  EXPECT_EQ(
+      texts(MenuPlace::Elsewhere, -1, {pico}),
+      (std::vector<std::u16string>{u"Open\u2026", u"Restore the original file\u2026 (disabled)",
+                                   u"> rp2040 / rp2040 / 4.7.1", u"&About trimdeck..."}));
+
+  const std::vector<MenuEntry> onNano = ContextMenuEntries(MenuPlace::BoardList, 1, logic, {});
+  EXPECT_TRUE(RunMenuEntry(onNano[2], logic));
+  std::vector<bool> checks;
+  for (const Row& row : boards.rows) checks.push_back(row.checked);
+  EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));
+  EXPECT_FALSE(RunMenuEntry(onNano[3], logic)) << "Open… is the window's";
+  ASSERT_TRUE(logic.OnSave());
+  EXPECT_TRUE(ContextMenuEntries(MenuPlace::Elsewhere, -1, logic, {})[1].enabled)
+      << "a backup to restore";
 }
 
 // One policy at the end of every handler, the window's and the command line's.

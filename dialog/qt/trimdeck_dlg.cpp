@@ -17,6 +17,7 @@
 #include <new>
 #include <utility>
 
+#include "dialog/context_menu.h"
 #include "dialog/dialog_templates.h"
 #include "dialog/folder_opener.h"
 #include "dialog/grow_layout.h"
@@ -30,8 +31,8 @@
 #include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
-#include "selection/selection_memory.h"
 #include "res/resource.h"
+#include "selection/selection_memory.h"
 
 namespace trimdeck {
 namespace {
@@ -67,7 +68,8 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
     m_services.files = m_ownFiles.get();
   }
   if (m_services.memory == nullptr) {
-    m_ownMemory = std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
+    m_ownMemory =
+        std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
     m_services.memory = m_ownMemory.get();
   }
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
@@ -149,46 +151,55 @@ int CtrimdeckDlg::DoModal() {
   return exec();
 }
 
-// The desktop's window manager owns the window's menu, so the dialog's context menu offers the
-// About item.
-void CtrimdeckDlg::AddAboutItemToContextMenu(QMenu& menu) {
-  if (kAboutMenuText.empty()) return;
-  if (!menu.isEmpty()) menu.addSeparator();
-  menu.addAction(ToQString(kAboutMenuText), this, [this] { OnSysCommand(IDM_ABOUT); });
-}
-
-// Over the board list and the item list the menu offers the checks of the rows shown; everywhere
-// it offers the About item.
+// What the menu offers where is the dialog's (context_menu.h); the desktop's window manager owns
+// the window's own menu, so this menu offers the About item too.
 void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  DialogLogic* logic = m_logic.get();
   QWidget* under = childAt(mapFromGlobal(event->globalPos()));
   const auto over = [under](ListBox* list) {
     return under != nullptr && (under == list || list->isAncestorOf(under));
   };
+  MenuPlace place = MenuPlace::Elsewhere;
+  int row = -1;
   if (over(m_boardList)) {
-    const int row =
-        m_boardList->indexAt(m_boardList->viewport()->mapFromGlobal(event->globalPos())).row();
-    menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownBoards(true); });
-    menu->addAction(QStringLiteral("Uncheck all"), this,
-                    [logic] { logic->OnSetShownBoards(false); });
-    QAction* only = menu->addAction(QStringLiteral("Check only this board"), this,
-                                    [logic, row] { logic->OnCheckOnlyBoard(row); });
-    only->setEnabled(row >= 0);
+    place = MenuPlace::BoardList;
+    row = m_boardList->indexAt(m_boardList->viewport()->mapFromGlobal(event->globalPos())).row();
   } else if (over(m_itemList)) {
-    menu->addAction(QStringLiteral("Check all"), this, [logic] { logic->OnSetShownItems(true); });
-    menu->addAction(QStringLiteral("Uncheck all"), this,
-                    [logic] { logic->OnSetShownItems(false); });
+    place = MenuPlace::ItemList;
   }
-  AddFileItems(*menu);
-  AddAboutItemToContextMenu(*menu);
-  if (menu->isEmpty()) {
-    delete menu;
-    return;
+  const std::vector<MenuEntry> entries =
+      ContextMenuEntries(place, row, *m_logic, FindInstalledPackages(ToPath(m_folderEdit->text())));
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  // The installed packages stand in a submenu after the restore entry.
+  QMenu* installed = nullptr;
+  for (const MenuEntry& entry : entries) {
+    if (entry.inInstalledPackages && installed != nullptr) {
+      installed->addAction(ToQString(entry.text), this, [this, entry] { RunEntry(entry); });
+      continue;
+    }
+    if (entry.separatorBefore) menu->addSeparator();
+    QAction* action =
+        menu->addAction(ToQString(entry.text), this, [this, entry] { RunEntry(entry); });
+    action->setEnabled(entry.enabled);
+    if (entry.command == MenuCommand::Open) action->setShortcut(QKeySequence::Open);
+    if (entry.command == MenuCommand::RestoreOriginal) {
+      installed = menu->addMenu(ToQString(kInstalledPackagesMenu));
+    }
   }
+  if (installed != nullptr) installed->setEnabled(!installed->isEmpty());
   menu->popup(event->globalPos());
   event->accept();
+}
+
+void CtrimdeckDlg::RunEntry(const MenuEntry& entry) {
+  if (entry.command == MenuCommand::Open) {
+    OnOpen();
+  } else if (entry.command == MenuCommand::About) {
+    OnSysCommand(IDM_ABOUT);
+  } else {
+    RunMenuEntry(entry, *m_logic);
+  }
+  ShowTitle();
 }
 
 void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
@@ -274,29 +285,6 @@ void CtrimdeckDlg::OnOpen() {
   dialog.setFileMode(QFileDialog::ExistingFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenFile(ToPath(dialog.selectedFiles().front()));
-}
-
-void CtrimdeckDlg::AddFileItems(QMenu& menu) {
-  if (!menu.isEmpty()) menu.addSeparator();
-  QAction* open = menu.addAction(QStringLiteral("Open\u2026"), this, [this] { OnOpen(); });
-  open->setShortcut(QKeySequence::Open);
-  QAction* restore =
-      menu.addAction(QStringLiteral("Restore the original file\u2026"), this, [this] {
-        m_logic->OnRestoreOriginal();
-        ShowTitle();
-      });
-  restore->setEnabled(m_logic->CanRestoreOriginal());
-  QMenu* installed = menu.addMenu(QStringLiteral("Installed packages"));
-  const std::vector<InstalledPackage> packages =
-      FindInstalledPackages(ToPath(m_folderEdit->text()));
-  for (const InstalledPackage& package : packages) {
-    const QString text = FromPath(package.place.vendor) + QStringLiteral(" / ") +
-                         FromPath(package.place.architecture) + QStringLiteral(" / ") +
-                         FromPath(package.place.version);
-    const std::filesystem::path file = package.boardsFile;
-    installed->addAction(text, this, [this, file] { OpenFile(file); });
-  }
-  installed->setEnabled(!packages.empty());
 }
 
 void CtrimdeckDlg::OnDestroy() {

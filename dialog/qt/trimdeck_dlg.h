@@ -25,6 +25,7 @@ class BoardTable;
 class FileSystem;
 class FolderOpener;
 class ListBox;
+struct MenuEntry;
 class Questions;
 class SelectionMemory;
 
@@ -80,7 +81,8 @@ class CtrimdeckDlg : public QDialog {
   void DoDataExchange();
   void ConnectMessageMap();
   bool OnInitDialog();
-  void AddAboutItemToContextMenu(QMenu& menu);
+  // Runs a context menu entry: the window's own (Open…, About) here, the rest in the logic.
+  void RunEntry(const MenuEntry& entry);
   void OnSysCommand(unsigned command);
   void OnOpenFolder();
   void OnDestroy();
@@ -88,8 +90,6 @@ class CtrimdeckDlg : public QDialog {
   void ShowTitle();
   // Open…: a file dialog that starts in the folder box's folder.
   void OnOpen();
-  // The items that every context menu ends with: Open…, the installed packages, About.
-  void AddFileItems(QMenu& menu);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   DialogServices m_services;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/package_folder.h"
+
+// The main dialog's context menu, the same in every window: what it offers where, and what each
+// entry does. A window builds its own menu from the entries and hands the chosen one back.
+namespace trimdeck {
+
+class DialogLogic;
+
+enum class MenuCommand {
+  CheckShownBoards,
+  UncheckShownBoards,
+  CheckOnlyBoard,  // the board of `row`
+  CheckShownItems,
+  UncheckShownItems,
+  Open,             // the window's file dialog
+  RestoreOriginal,  // asks first
+  OpenInstalled,    // `file`
+  About,            // the window's About box
+};
+
+struct MenuEntry {
+  std::u16string text;
+  MenuCommand command = MenuCommand::Open;
+  bool enabled = true;
+  bool separatorBefore = false;
+  bool inInstalledPackages = false;  // an entry of the "Installed packages" submenu
+  int row = -1;
+  std::filesystem::path file;
+};
+
+// Where the user asked for the menu.
+enum class MenuPlace { BoardList, ItemList, Elsewhere };
+
+inline constexpr std::u16string_view kInstalledPackagesMenu = u"Installed packages";
+
+// Over the board list: the checks of the boards shown, and "Check only this board" for the row
+// under the pointer (`boardRow`, disabled when -1); over the item list: the checks of the items
+// shown; everywhere: "Open…", "Restore the original file…" (while there is a backup to restore),
+// the installed packages of the folder box's folder, and the About item.
+[[nodiscard]] std::vector<MenuEntry> ContextMenuEntries(
+    MenuPlace place, int boardRow, DialogLogic& logic,
+    const std::vector<InstalledPackage>& packages);
+
+// Runs an entry that the dialog logic does itself; answers false for Open and About, which the
+// window does.
+bool RunMenuEntry(const MenuEntry& entry, DialogLogic& logic);
+
+}  // namespace trimdeck
