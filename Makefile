@@ -15,12 +15,14 @@ PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-d
 ICON_PACKAGES := qt6-svg-dev
 # The Windows cross build: MinGW-w64 (the POSIX threads variant), Wine to run its tests, and
 # GoogleTest's sources to build it for Windows.
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xauth
 WINDOWS_BUILD ?= build-windows
 # Wine keeps its Windows in a fresh folder of the build, says nothing of itself, and installs
 # neither Mono nor Gecko (nothing here needs them).
 WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
   WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+# The window tests need an X server: the desktop's, or a virtual one of their own.
+X_SERVER := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 .PHONY: deps build run test test-sanitize fuzz bench screenshot icons format clean \
   windows test-windows package-windows
@@ -80,31 +82,35 @@ fuzz: deps
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done
 
-# trimdeck-cli.exe and its tests, cross-built for 64-bit Windows.
+# trimdeck.exe, trimdeck-cli.exe and their tests, cross-built for 64-bit Windows.
 windows:
 	$(MAKE) deps EXTRA_PACKAGES="$(WINDOWS_PACKAGES)"
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DTRIMDECK_BUILD_WINDOW=OFF -DTRIMDECK_BUILD_BENCHMARKS=OFF
+	  -DCMAKE_BUILD_TYPE=Release -DTRIMDECK_BUILD_WINDOW=ON -DTRIMDECK_BUILD_BENCHMARKS=OFF
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-# The core and command line tests under Wine, and the Windows programs against the Linux ones on
-# every real board file.
+# The core, command line and window tests under Wine, and the Windows programs against the Linux
+# ones on every real board file.
 test-windows: windows
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target trimdeck-cli
 	cmake -S . -B $(WINDOWS_BUILD) -DTRIMDECK_HOST_CLI=$(abspath $(BUILD))/cli/trimdeck-cli
 	$(WINE_ENV) wineboot --init </dev/null
-	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	@# Windows that no window manager manages: Wine then never waits for one to let a window go.
+	$(WINE_ENV) wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null
+	$(WINE_ENV) $(X_SERVER) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) package-windows
 	cmake -E tar tf $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip | sort | \
 	  diff - <(printf '%s\n' trimdeck-windows-x86_64/ trimdeck-windows-x86_64/LICENSE \
-	    trimdeck-windows-x86_64/README.md trimdeck-windows-x86_64/trimdeck-cli.exe)
+	    trimdeck-windows-x86_64/README.md trimdeck-windows-x86_64/trimdeck-cli.exe \
+	    trimdeck-windows-x86_64/trimdeck.exe)
 
 # trimdeck-windows-x86_64.zip: the programs, the manual and the licence.
 package-windows: windows
 	rm -rf $(WINDOWS_BUILD)/trimdeck-windows-x86_64 $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip
 	mkdir -p $(WINDOWS_BUILD)/trimdeck-windows-x86_64
-	cp $(WINDOWS_BUILD)/cli/trimdeck-cli.exe README.md LICENSE $(WINDOWS_BUILD)/trimdeck-windows-x86_64/
+	cp $(WINDOWS_BUILD)/app/trimdeck.exe $(WINDOWS_BUILD)/cli/trimdeck-cli.exe README.md LICENSE \
+	  $(WINDOWS_BUILD)/trimdeck-windows-x86_64/
 	cd $(WINDOWS_BUILD) && cmake -E tar cf trimdeck-windows-x86_64.zip --format=zip \
 	  trimdeck-windows-x86_64
 	@echo "Wrote $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip"

@@ -1,0 +1,205 @@
+#include "dialog/win32/list_view_rows.h"
+
+#include <algorithm>
+
+#include "dialog/win32/win32_text.h"
+#include "platform/errors.h"
+
+namespace trimdeck {
+namespace {
+
+// The state image of a list view item: 1 unchecked, 2 checked.
+constexpr UINT StateImage(bool checked) {
+  return INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
+}
+
+[[noreturn]] void NoSuchRow(int row) {
+  throw InvalidArgumentError("There is no row " + std::to_string(row) + " in the list");
+}
+
+}  // namespace
+
+ListViewRows::ListViewRows(HWND list) : m_list(list) {
+  ListView_SetExtendedListViewStyle(
+      m_list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
+  LVCOLUMNW column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 100;
+  ListView_InsertColumn(m_list, 0, &column);
+  FitColumn();
+}
+
+void ListViewRows::FitColumn() {
+  RECT inside{};
+  ::GetClientRect(m_list, &inside);
+  ListView_SetColumnWidth(m_list, 0, std::max<LONG>(inside.right - inside.left, 20));
+}
+
+void ListViewRows::ResetContent() {
+  ++m_programChanges;
+  ListView_DeleteAllItems(m_list);
+  --m_programChanges;
+  m_rows.clear();
+  m_shown.clear();
+}
+
+void ListViewRows::AddRow(const std::u16string& text, bool checked, const std::u16string& label) {
+  m_rows.push_back({text, label, checked});
+  InsertShown(static_cast<int>(m_rows.size()) - 1);
+}
+
+void ListViewRows::InsertShown(int row) {
+  const Row& shown = m_rows[static_cast<std::size_t>(row)];
+  std::wstring text = Wide(shown.label.empty() ? shown.text : shown.label);
+  LVITEMW item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = static_cast<int>(m_shown.size());
+  item.pszText = text.data();
+  item.lParam = row;
+  ++m_programChanges;
+  const int index =
+      static_cast<int>(::SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  if (index >= 0) {
+    m_shown.push_back(row);
+    ListView_SetItemState(m_list, index, StateImage(shown.checked), LVIS_STATEIMAGEMASK);
+  }
+  --m_programChanges;
+}
+
+void ListViewRows::ShowRows() {
+  const int selected = SelectedRow();
+  ++m_programChanges;
+  ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
+  ListView_DeleteAllItems(m_list);
+  m_shown.clear();
+  for (int row = 0; row < RowCount(); ++row) {
+    if (!m_rows[static_cast<std::size_t>(row)].hidden) InsertShown(row);
+  }
+  if (selected >= 0) SelectRow(selected);
+  ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(m_list, nullptr, TRUE);
+  --m_programChanges;
+}
+
+void ListViewRows::SetRowHidden(int row, bool hidden) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  Row& changed = m_rows[static_cast<std::size_t>(row)];
+  if (changed.hidden == hidden) return;
+  changed.hidden = hidden;
+  ShowRows();
+}
+
+bool ListViewRows::IsRowHidden(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_rows[static_cast<std::size_t>(row)].hidden;
+}
+
+int ListViewRows::ViewIndex(int row) const {
+  const auto at = std::find(m_shown.begin(), m_shown.end(), row);
+  return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+}
+
+int ListViewRows::SelectedRow() const {
+  const int index = ListView_GetNextItem(m_list, -1, LVNI_SELECTED);
+  if (index < 0 || index >= static_cast<int>(m_shown.size())) return -1;
+  return m_shown[static_cast<std::size_t>(index)];
+}
+
+void ListViewRows::SelectRow(int row) {
+  ++m_programChanges;
+  ListView_SetItemState(m_list, -1, 0, LVIS_SELECTED);
+  const int index = row < 0 ? -1 : ViewIndex(row);
+  if (index >= 0) {
+    ListView_SetItemState(m_list, index, LVIS_SELECTED | LVIS_FOCUSED,
+                          LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(m_list, index, FALSE);
+  }
+  --m_programChanges;
+}
+
+std::u16string ListViewRows::Text(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_rows[static_cast<std::size_t>(row)].text;
+}
+
+int ListViewRows::Check(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_rows[static_cast<std::size_t>(row)].checked ? 1 : 0;
+}
+
+void ListViewRows::SetCheck(int row, int check) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  m_rows[static_cast<std::size_t>(row)].checked = check != 0;
+  const int index = ViewIndex(row);
+  if (index < 0) return;
+  ++m_programChanges;
+  ListView_SetItemState(m_list, index, StateImage(check != 0), LVIS_STATEIMAGEMASK);
+  --m_programChanges;
+}
+
+void ListViewRows::SetRowHeight(int height) {
+  // The view's rows are as high as its font and check boxes make them, never lower.
+  RECT first{};
+  int least = 16;
+  if (!m_shown.empty() && ListView_GetItemRect(m_list, 0, &first, LVIR_BOUNDS)) {
+    least = first.bottom - first.top;
+  }
+  m_rowHeight = std::max(height, least);
+}
+
+ListEvent ListViewRows::OnItemChanged(const NMLISTVIEW& change) {
+  ListEvent event;
+  if (m_programChanges > 0 || (change.uChanged & LVIF_STATE) == 0 || change.iItem < 0 ||
+      change.iItem >= static_cast<int>(m_shown.size())) {
+    return event;
+  }
+  const int row = m_shown[static_cast<std::size_t>(change.iItem)];
+  const UINT oldImage = change.uOldState & LVIS_STATEIMAGEMASK;
+  const UINT newImage = change.uNewState & LVIS_STATEIMAGEMASK;
+  if (oldImage != 0 && newImage != 0 && oldImage != newImage) {
+    m_rows[static_cast<std::size_t>(row)].checked = newImage == StateImage(true);
+    // A click in the box of a row that is not selected selects that row first.
+    if (SelectedRow() != row) {
+      SelectRow(row);
+      event.selectionChanged = true;
+    }
+    event.checkChanged = true;
+  }
+  if ((change.uNewState & LVIS_SELECTED) != 0 && (change.uOldState & LVIS_SELECTED) == 0) {
+    event.selectionChanged = true;
+  }
+  return event;
+}
+
+void ListBoxRows::ResetContent() {
+  ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
+  m_texts.clear();
+}
+
+void ListBoxRows::AddRow(const std::u16string& text, bool, const std::u16string& label) {
+  const std::wstring shown = Wide(label.empty() ? text : label);
+  ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+  m_texts.push_back(text);
+}
+
+// The menu list never hides a row: every menu of the selected board is shown.
+void ListBoxRows::SetRowHidden(int row, bool) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+}
+
+bool ListBoxRows::IsRowHidden(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return false;
+}
+
+int ListBoxRows::SelectedRow() const {
+  const auto selected = static_cast<int>(::SendMessageW(m_list, LB_GETCURSEL, 0, 0));
+  return selected == LB_ERR || selected >= RowCount() ? -1 : selected;
+}
+
+std::u16string ListBoxRows::Text(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_texts[static_cast<std::size_t>(row)];
+}
+
+}  // namespace trimdeck

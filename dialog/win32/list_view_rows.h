@@ -1,0 +1,91 @@
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The common controls need windows.h first.
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog/list_rows.h"
+
+namespace trimdeck {
+
+// What a notification of a list meant: the user selected a row, changed a row's check, or both
+// (a click in the box of a row that was not selected selects it first).
+struct ListEvent {
+  bool selectionChanged = false;
+  bool checkChanged = false;
+};
+
+// The rows of a list view with check boxes (report view, one column, one selected row at most).
+// Rows keep their text, label and check here; the view shows the rows that are not hidden, each
+// with its label where it has one. A check set by the program sends nothing.
+class ListViewRows : public CheckListRows {
+ public:
+  explicit ListViewRows(HWND list);
+
+  void ResetContent() override;
+  using CheckListRows::AddRow;
+  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void SetRowHidden(int row, bool hidden) override;
+  [[nodiscard]] bool IsRowHidden(int row) const override;
+  [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
+  [[nodiscard]] int SelectedRow() const override;
+  [[nodiscard]] std::u16string Text(int row) const override;
+  [[nodiscard]] int Check(int row) const override;
+  void SetCheck(int row, int check) override;
+  [[nodiscard]] int RowHeight() const override { return m_rowHeight; }
+  void SetRowHeight(int height) override;
+
+  // Reads an LVN_ITEMCHANGED of this list: what the user did, if anything.
+  ListEvent OnItemChanged(const NMLISTVIEW& change);
+  // Makes the one column as wide as the list's inside, after the list was resized.
+  void FitColumn();
+  // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.
+  void SelectRow(int row);
+  // The view's index of a row, -1 when the row is hidden.
+  [[nodiscard]] int ViewIndex(int row) const;
+  [[nodiscard]] HWND hwnd() const { return m_list; }
+
+ private:
+  struct Row {
+    std::u16string text;
+    std::u16string label;
+    bool checked;
+    bool hidden = false;
+  };
+  void InsertShown(int row);
+  void ShowRows();
+
+  HWND m_list;
+  std::vector<Row> m_rows;
+  std::vector<int> m_shown;  // the row of each item of the view
+  int m_programChanges = 0;  // > 0 while the program changes the view
+  int m_rowHeight = 16;
+};
+
+// The rows of a plain list box (the menu list): one selected row at most, never sorted.
+class ListBoxRows : public ListRows {
+ public:
+  explicit ListBoxRows(HWND list) : m_list(list) {}
+
+  void ResetContent() override;
+  using ListRows::AddRow;
+  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void SetRowHidden(int row, bool hidden) override;
+  [[nodiscard]] bool IsRowHidden(int row) const override;
+  [[nodiscard]] int RowCount() const override { return static_cast<int>(m_texts.size()); }
+  [[nodiscard]] int SelectedRow() const override;
+  [[nodiscard]] std::u16string Text(int row) const override;
+  [[nodiscard]] HWND hwnd() const { return m_list; }
+
+ private:
+  HWND m_list;
+  std::vector<std::u16string> m_texts;
+};
+
+}  // namespace trimdeck

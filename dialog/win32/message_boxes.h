@@ -1,0 +1,37 @@
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "dialog/folder_opener.h"
+#include "dialog/questions.h"
+#include "platform/message_sink.h"
+
+namespace trimdeck {
+
+// Each message in a modal box of its owner, with the icon of its kind and "trimdeck" as caption.
+class MessageBoxes : public MessageSink {
+ public:
+  using MessageSink::Show;
+  void Show(std::u16string_view text, MessageKind kind) override;
+  HWND owner = nullptr;
+};
+
+// Each question in a modal box of its owner: Yes and No, or Save, Discard and Cancel as the
+// box's Yes, No and Cancel.
+class QuestionBoxes : public Questions {
+ public:
+  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override;
+  HWND owner = nullptr;
+};
+
+// Folder: the shell opens the text as a path with the verb "open", never through a command
+// interpreter.
+class ShellFolderOpener : public FolderOpener {
+ public:
+  void Open(const std::filesystem::path& folder) override;
+};
+
+}  // namespace trimdeck

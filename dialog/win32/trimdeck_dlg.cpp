@@ -1,0 +1,415 @@
+#include "dialog/win32/trimdeck_dlg.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "dialog/dialog_templates.h"
+#include "dialog/dropped_files.h"
+#include "dialog/win32/win32_text.h"
+#include "platform/file_system.h"
+#include "platform/package_folder.h"
+#include "res/resource.h"
+#include "selection/selection_memory.h"
+
+namespace trimdeck {
+namespace {
+
+// The first command of the context menu's entries; entry i has the command kFirstEntry + i.
+constexpr UINT kFirstEntry = 0x1000;
+// Posted at the end of WM_INITDIALOG: the file named at start loads once the window is shown.
+constexpr UINT kLoadFileAtStart = WM_APP + 1;
+
+INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+        ::EndDialog(hwnd, LOWORD(wParam));
+        return TRUE;
+      }
+      break;
+    default:
+      break;
+  }
+  return FALSE;
+}
+
+PixelRect RectIn(HWND parent, HWND control) {
+  RECT rect{};
+  ::GetWindowRect(control, &rect);
+  ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The user's profile folder, as the folder box starts from it; empty when Windows does not say.
+std::u16string ProfileFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, folder))) {
+    return {};
+  }
+  return Narrowless(folder);
+}
+
+}  // namespace
+
+CtrimdeckDlg::CtrimdeckDlg(DialogServices services) : m_services(std::move(services)) {
+  if (m_services.messages == nullptr) m_services.messages = &m_ownMessages;
+  if (m_services.questions == nullptr) m_services.questions = &m_ownQuestions;
+  if (m_services.folders == nullptr) m_services.folders = &m_ownFolders;
+  if (m_services.files == nullptr) {
+    m_ownFiles = std::make_unique<DiskFileSystem>();
+    m_services.files = m_ownFiles.get();
+  }
+  if (m_services.memory == nullptr) {
+    m_ownMemory =
+        std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
+    m_services.memory = m_ownMemory.get();
+  }
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  m_hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON,
+                                            ::GetSystemMetrics(SM_CXICON),
+                                            ::GetSystemMetrics(SM_CYICON), LR_SHARED));
+  m_hSmallIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON,
+                                                 ::GetSystemMetrics(SM_CXSMICON),
+                                                 ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+}
+
+CtrimdeckDlg::~CtrimdeckDlg() {
+  if (m_hwnd != nullptr && !m_modal) ::DestroyWindow(m_hwnd);
+}
+
+INT_PTR CtrimdeckDlg::DoModal(HWND parent) {
+  m_modal = true;
+  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN_DIALOG), parent,
+                           DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+HWND CtrimdeckDlg::Create(HWND parent) {
+  m_modal = false;
+  ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN_DIALOG), parent,
+                       DialogProc, reinterpret_cast<LPARAM>(this));
+  if (m_hwnd != nullptr) ::ShowWindow(m_hwnd, SW_SHOW);
+  return m_hwnd;
+}
+
+void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
+  if (!m_logic) {
+    m_fileAtStart = file;
+    return;
+  }
+  m_logic->OnOpenFile(file);
+  ShowTitle();
+}
+
+INT_PTR CALLBACK CtrimdeckDlg::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* dialog = reinterpret_cast<CtrimdeckDlg*>(lParam);
+    ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+    dialog->m_hwnd = hwnd;
+    return dialog->OnInitDialog();
+  }
+  auto* dialog = reinterpret_cast<CtrimdeckDlg*>(::GetWindowLongPtrW(hwnd, DWLP_USER));
+  return dialog != nullptr ? dialog->OnMessage(message, wParam, lParam) : FALSE;
+}
+
+INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return TRUE;
+    case WM_NOTIFY:
+      OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+      return TRUE;
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
+      return TRUE;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == IDM_ABOUT) {
+        OnSysCommand(wParam);
+        ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, 0);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CONTEXTMENU:
+      OnContextMenu(reinterpret_cast<HWND>(wParam),
+                    {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return TRUE;
+    case WM_SIZE:
+      OnSize();
+      return TRUE;
+    case WM_GETMINMAXINFO: {
+      // The template's size is the least the window has.
+      RECT frame{0, 0, m_templateSize.cx, m_templateSize.cy};
+      ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(m_hwnd, GWL_STYLE)),
+                           FALSE, static_cast<DWORD>(::GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE)));
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      if (m_templateSize.cx > 0) {
+        limits->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      }
+      return TRUE;
+    }
+    case WM_CLOSE:
+      OnClose();
+      return TRUE;
+    case WM_QUERYDRAGICON:
+      return reinterpret_cast<INT_PTR>(m_hIcon);
+    case kLoadFileAtStart:
+      if (!m_fileAtStart.empty()) OpenFile(std::exchange(m_fileAtStart, {}));
+      return TRUE;
+    case WM_DESTROY:
+      if (m_logic) m_logic->OnDestroy();
+      ::DragAcceptFiles(m_hwnd, FALSE);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CtrimdeckDlg::OnInitDialog() {
+  // The system menu ends with the About item.
+  if (HMENU system = ::GetSystemMenu(m_hwnd, FALSE); system != nullptr && !kAboutMenuText.empty()) {
+    wchar_t text[128] = {};
+    if (::LoadStringW(::GetModuleHandleW(nullptr), IDS_ABOUT_MENU, text, 128) > 0) {
+      ::AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuW(system, MF_STRING, IDM_ABOUT, text);
+    }
+  }
+  ::SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  ::SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+  m_ownMessages.owner = m_hwnd;
+  m_ownQuestions.owner = m_hwnd;
+
+  m_boardList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_BOARD_LIST));
+  m_menuList = std::make_unique<ListBoxRows>(::GetDlgItem(m_hwnd, IDC_MENU_LIST));
+  m_itemList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_ITEM_LIST));
+  m_logic = std::make_unique<DialogLogic>(
+      DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, *m_services.messages,
+      *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
+      m_services.memory);
+  ::DragAcceptFiles(m_hwnd, m_logic->OnInitDialog() ? TRUE : FALSE);
+
+  const std::wstring folder = Wide(PackageFolderText(HostSystem::Windows, ProfileFolder()));
+  ::SetDlgItemTextW(m_hwnd, IDC_FOLDER_EDIT, folder.c_str());
+  ::SendDlgItemMessageW(m_hwnd, IDC_FILTER_EDIT, EM_SETCUEBANNER, TRUE,
+                        reinterpret_cast<LPARAM>(L"Filter boards"));
+
+  // The template's layout, from which the window grows.
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  m_templateSize = {client.right, client.bottom};
+  for (const ControlTemplate& control : MainDialogTemplate().controls) {
+    if (control.id == IDC_STATIC) continue;
+    if (HWND child = ::GetDlgItem(m_hwnd, control.id); child != nullptr) {
+      m_templateRects.emplace_back(control.id, RectIn(m_hwnd, child));
+    }
+  }
+  ::PostMessageW(m_hwnd, kLoadFileAtStart, 0, 0);
+  // The focus starts on Close, as the first control in tab order; the dialog manager then makes
+  // it the button that Enter presses.
+  ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(::GetDlgItem(m_hwnd, IDCANCEL)),
+                 TRUE);
+  return FALSE;
+}
+
+std::u16string CtrimdeckDlg::TextOf(int controlId) const {
+  HWND control = ::GetDlgItem(m_hwnd, controlId);
+  std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return Narrowless(text);
+}
+
+void CtrimdeckDlg::OnCommand(int id, int code) {
+  switch (id) {
+    case IDC_SAVE_BUTTON:
+    case IDOK:  // Enter where the default button does not take it
+      if (code == BN_CLICKED) m_logic->OnSave();
+      break;
+    case IDCANCEL:
+      OnCancel();
+      break;
+    case IDC_FOLDER_BUTTON:
+      if (code == BN_CLICKED)
+        m_logic->OnOpenFolder(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))));
+      break;
+    case IDC_FILTER_EDIT:
+      if (code == EN_CHANGE) m_logic->OnFilterChange(TextOf(IDC_FILTER_EDIT));
+      break;
+    case IDC_MENU_LIST:
+      if (code == LBN_SELCHANGE) m_logic->OnMenuSelChange();
+      break;
+    default:
+      break;
+  }
+}
+
+void CtrimdeckDlg::OnCancel() {
+  // Escape in the filter box empties it, and closes the dialog only when there is nothing to
+  // empty.
+  // (A click on Close gives Close the focus first; the close box comes as WM_CLOSE.)
+  HWND filter = ::GetDlgItem(m_hwnd, IDC_FILTER_EDIT);
+  if (::GetFocus() == filter && ::GetWindowTextLengthW(filter) > 0) {
+    ::SetWindowTextW(filter, L"");
+    return;
+  }
+  OnClose();
+}
+
+void CtrimdeckDlg::OnClose() {
+  if (m_logic->HasTable() && !m_logic->ConfirmLeavingFile()) return;
+  End(IDCANCEL);
+}
+
+void CtrimdeckDlg::End(INT_PTR result) {
+  m_ended = true;
+  if (m_modal) {
+    ::EndDialog(m_hwnd, result);
+  } else {
+    ::DestroyWindow(m_hwnd);
+    m_hwnd = nullptr;
+  }
+}
+
+void CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.code != LVN_ITEMCHANGED) return;
+  const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
+  if (header.idFrom == IDC_BOARD_LIST) {
+    const ListEvent event = m_boardList->OnItemChanged(change);
+    if (event.selectionChanged) m_logic->OnBoardSelChange();
+    if (event.checkChanged) m_logic->OnBoardCheckChange();
+  } else if (header.idFrom == IDC_ITEM_LIST) {
+    if (m_itemList->OnItemChanged(change).checkChanged) m_logic->OnItemCheckChange();
+  }
+}
+
+void CtrimdeckDlg::OnDropFiles(HDROP drop) {
+  std::vector<DroppedName> names;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+    names.emplace_back(std::filesystem::path(name));
+  }
+  ::DragFinish(drop);
+  m_logic->OnDropFiles(names);
+  ShowTitle();
+}
+
+void CtrimdeckDlg::OnSysCommand(WPARAM) {
+  ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_ABOUT_DIALOG), m_hwnd,
+                    AboutProc, 0);
+}
+
+void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
+  MenuPlace place = MenuPlace::Elsewhere;
+  int row = -1;
+  if (under == m_boardList->hwnd()) {
+    place = MenuPlace::BoardList;
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ::ScreenToClient(under, &hit.pt);
+    const int index = ListView_HitTest(under, &hit);
+    for (int r = 0; index >= 0 && r < m_boardList->RowCount(); ++r) {
+      if (m_boardList->ViewIndex(r) == index) row = r;
+    }
+  } else if (under == m_itemList->hwnd()) {
+    place = MenuPlace::ItemList;
+  }
+  const std::vector<MenuEntry> entries = ContextMenuEntries(
+      place, row, *m_logic,
+      FindInstalledPackages(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT)))));
+  int chosen = -1;
+  if (m_services.chooseMenuEntry) {
+    chosen = m_services.chooseMenuEntry(entries);
+  } else {
+    HMENU menu = ::CreatePopupMenu();
+    HMENU installed = nullptr;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const MenuEntry& entry = entries[i];
+      const std::wstring text = Wide(entry.text);
+      const UINT flags = MF_STRING | (entry.enabled ? 0 : MF_GRAYED);
+      const UINT command = kFirstEntry + static_cast<UINT>(i);
+      if (entry.inInstalledPackages && installed != nullptr) {
+        ::AppendMenuW(installed, flags, command, text.c_str());
+        continue;
+      }
+      if (entry.separatorBefore) ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      ::AppendMenuW(menu, flags, command, text.c_str());
+      if (entry.command == MenuCommand::RestoreOriginal) {
+        installed = ::CreatePopupMenu();
+        ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(installed),
+                      Wide(kInstalledPackagesMenu).c_str());
+      }
+    }
+    if (installed != nullptr && ::GetMenuItemCount(installed) == 0) {
+      ::EnableMenuItem(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 2),
+                       MF_BYPOSITION | MF_GRAYED);
+    }
+    if (screen.x == -1 && screen.y == -1) ::GetCursorPos(&screen);  // from the keyboard
+    const UINT command = static_cast<UINT>(::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
+                                                              screen.x, screen.y, m_hwnd, nullptr));
+    ::DestroyMenu(menu);
+    if (command >= kFirstEntry) chosen = static_cast<int>(command - kFirstEntry);
+  }
+  if (chosen >= 0 && chosen < static_cast<int>(entries.size())) {
+    RunEntry(entries[static_cast<std::size_t>(chosen)]);
+  }
+}
+
+void CtrimdeckDlg::RunEntry(const MenuEntry& entry) {
+  if (entry.command == MenuCommand::Open) {
+    OnOpen();
+  } else if (entry.command == MenuCommand::About) {
+    OnSysCommand(IDM_ABOUT);
+  } else {
+    RunMenuEntry(entry, *m_logic);
+  }
+  ShowTitle();
+}
+
+void CtrimdeckDlg::OnOpen() {
+  std::wstring start = Wide(TextOf(IDC_FOLDER_EDIT));
+  std::wstring file(32768, L'\0');
+  OPENFILENAMEW open{};
+  open.lStructSize = sizeof(open);
+  open.hwndOwner = m_hwnd;
+  open.lpstrFilter = L"Board files (boards.txt)\0boards.txt\0All files (*.*)\0*.*\0";
+  open.lpstrFile = file.data();
+  open.nMaxFile = static_cast<DWORD>(file.size());
+  open.lpstrInitialDir = start.c_str();
+  open.lpstrTitle = L"Open boards.txt";
+  open.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  if (!::GetOpenFileNameW(&open)) return;
+  file.resize(std::wcslen(file.c_str()));
+  OpenFile(std::filesystem::path(file));
+}
+
+void CtrimdeckDlg::OnSize() {
+  if (m_templateRects.empty() || ::IsIconic(m_hwnd)) return;
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  const int dx = std::max<int>(0, client.right - m_templateSize.cx);
+  const int dy = std::max<int>(0, client.bottom - m_templateSize.cy);
+  HDWP moves = ::BeginDeferWindowPos(static_cast<int>(m_templateRects.size()));
+  for (const auto& [id, rect] : m_templateRects) {
+    const PixelRect grown = GrownRect(id, rect, dx, dy);
+    if (moves != nullptr) {
+      moves = ::DeferWindowPos(moves, ::GetDlgItem(m_hwnd, id), nullptr, grown.x, grown.y,
+                               grown.width, grown.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (moves != nullptr) ::EndDeferWindowPos(moves);
+  m_boardList->FitColumn();
+  m_itemList->FitColumn();
+}
+
+void CtrimdeckDlg::ShowTitle() {
+  if (m_hwnd != nullptr) ::SetWindowTextW(m_hwnd, Wide(m_logic->WindowTitle()).c_str());
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,106 @@
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// The shell's drop needs windows.h first.
+#include <shellapi.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dialog/context_menu.h"
+#include "dialog/dialog_logic.h"
+#include "dialog/grow_layout.h"
+#include "dialog/win32/list_view_rows.h"
+#include "dialog/win32/message_boxes.h"
+
+namespace trimdeck {
+
+class FileSystem;
+class SelectionMemory;
+
+// What the dialog uses of the world; each that is not given is the real one (message boxes, the
+// shell, the disk, the user's remembered checks). Tests give their own, and may choose a context
+// menu's entry in place of the user (the index of the entry, or -1 for none).
+struct DialogServices {
+  MessageSink* messages = nullptr;
+  Questions* questions = nullptr;
+  FolderOpener* folders = nullptr;
+  FileSystem* files = nullptr;
+  DialogLogic::TableFactory newTable;
+  SelectionMemory* memory = nullptr;
+  std::function<int(const std::vector<MenuEntry>&)> chooseMenuEntry;
+};
+
+// The main window on the Win32 API: the dialog IDD_MAIN_DIALOG of the resources, its lists and
+// boxes, the drop, the system menu's About item and the context menu. It draws and forwards:
+// every user action goes to its DialogLogic, which does the work.
+class CtrimdeckDlg {
+ public:
+  explicit CtrimdeckDlg(DialogServices services = {});
+  ~CtrimdeckDlg();
+  CtrimdeckDlg(const CtrimdeckDlg&) = delete;
+  CtrimdeckDlg& operator=(const CtrimdeckDlg&) = delete;
+
+  // Runs the dialog modally and answers how it ended: IDCANCEL when the user closed it, -1 when
+  // it could not obtain its table or could not be made.
+  INT_PTR DoModal(HWND parent = nullptr);
+  // Makes the dialog without running it, for a caller with its own message loop (the tests).
+  HWND Create(HWND parent = nullptr);
+
+  // Loads `file` as a drop of it would; before the window exists, once it does.
+  void OpenFile(const std::filesystem::path& file);
+
+  [[nodiscard]] HWND hwnd() const { return m_hwnd; }
+  [[nodiscard]] const BoardTable* table() const { return m_logic ? m_logic->table() : nullptr; }
+  [[nodiscard]] ListViewRows& boards() { return *m_boardList; }
+  [[nodiscard]] ListBoxRows& menus() { return *m_menuList; }
+  [[nodiscard]] ListViewRows& items() { return *m_itemList; }
+  // Whether the dialog ended (Close, Escape, the close box), and with what.
+  [[nodiscard]] bool ended() const { return m_ended; }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  BOOL OnInitDialog();
+  void OnCommand(int id, int code);
+  void OnNotify(const NMHDR& header, LPARAM lParam);
+  void OnDropFiles(HDROP drop);
+  void OnSysCommand(WPARAM command);
+  void OnContextMenu(HWND under, POINT screen);
+  void OnSize();
+  // Escape, Close: Escape in the filter box empties it first.
+  void OnCancel();
+  // Close, Escape, the close box: asks first when checks differ from the file's.
+  void OnClose();
+  void OnOpen();
+  void RunEntry(const MenuEntry& entry);
+  void End(INT_PTR result);
+  void ShowTitle();
+  [[nodiscard]] std::u16string TextOf(int controlId) const;
+
+  DialogServices m_services;
+  MessageBoxes m_ownMessages;
+  QuestionBoxes m_ownQuestions;
+  ShellFolderOpener m_ownFolders;
+  std::unique_ptr<FileSystem> m_ownFiles;
+  std::unique_ptr<SelectionMemory> m_ownMemory;
+  HWND m_hwnd = nullptr;
+  bool m_modal = false;
+  bool m_ended = false;
+  HICON m_hIcon = nullptr;
+  HICON m_hSmallIcon = nullptr;
+  std::unique_ptr<ListViewRows> m_boardList;
+  std::unique_ptr<ListBoxRows> m_menuList;
+  std::unique_ptr<ListViewRows> m_itemList;
+  std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
+  std::filesystem::path m_fileAtStart;
+  SIZE m_templateSize{};  // the client area as the template makes it
+  std::vector<std::pair<int, PixelRect>> m_templateRects;  // each control's place in it
+};
+
+}  // namespace trimdeck

@@ -1,0 +1,452 @@
+// The Win32 main window as a user works it, under Wine on an X server: real window messages for
+// clicks in a check box and on a row, Space, Enter and Escape, a drop built as Explorer builds
+// one, Save, and questions answered by the test.
+#include <windows.h>
+// These need windows.h first.
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+#include "catalogue/board_table.h"
+#include "dialog/dialog_templates.h"
+#include "dialog/win32/trimdeck_dlg.h"
+#include "dialog/win32/win32_text.h"
+#include "platform/text.h"
+#include "res/resource.h"
+#include "rewrite/board_file_saver.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
+constexpr std::string_view kFixture =
+    "uno.name=Arduino Uno\n"
+    "uno.menu.cpu.a=A\n"
+    "#uno.menu.cpu.b=B\n"
+    "uno.menu.clock.fast=F\n"
+    "#mega.name=Arduino Mega\n"
+    "#mega.menu.cpu.m1=M1\n"
+    "mega.menu.cpu.m2=M2\n";
+
+class ScriptedQuestions : public Questions {
+ public:
+  Answer Ask(std::u16string_view text, const std::vector<Answer>&, Answer escape) override {
+    asked.emplace_back(text);
+    if (script.empty()) return escape;
+    const Answer answer = script.front();
+    script.erase(script.begin());
+    return answer;
+  }
+  std::vector<Answer> script;
+  std::vector<std::u16string> asked;
+};
+
+class RecordingFolders : public FolderOpener {
+ public:
+  void Open(const fs::path& folder) override { opened.push_back(folder); }
+  std::vector<fs::path> opened;
+};
+
+// Runs the messages that are waiting, through the dialog manager as a dialog's loop does.
+void Pump(HWND dialog) {
+  MSG message;
+  for (int round = 0; round < 3; ++round) {
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (dialog != nullptr && ::IsWindow(dialog) && ::IsDialogMessageW(dialog, &message)) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+    ::Sleep(1);
+  }
+}
+
+// A left click at a point of a window's inside, as the mouse sends it.
+void Click(HWND window, POINT at) {
+  const LPARAM where = MAKELPARAM(at.x, at.y);
+  ::PostMessageW(window, WM_MOUSEMOVE, 0, where);
+  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+  ::PostMessageW(window, WM_LBUTTONUP, 0, where);
+}
+
+void ClickButton(HWND button) {
+  RECT inside{};
+  ::GetClientRect(button, &inside);
+  Click(button, {inside.right / 2, inside.bottom / 2});
+}
+
+// A key pressed and let go in the window with the focus.
+void Key(HWND window, UINT key, wchar_t character = 0) {
+  ::PostMessageW(window, WM_KEYDOWN, key, 1);
+  if (character != 0) ::PostMessageW(window, WM_CHAR, character, 1);
+  ::PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+// A drop of files as Explorer hands it over: a DROPFILES block with wide names, owned by the
+// window that receives it, which lets it go with DragFinish.
+HDROP DropOf(const std::vector<fs::path>& files) {
+  std::wstring names;
+  for (const fs::path& file : files) names += file.native() + L'\0';
+  names += L'\0';
+  HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
+              names.size() * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+class Win32DialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    test::SetEnvironment("APPDATA", dir / "appdata");
+    services.messages = &messages;
+    services.questions = &questions;
+    services.folders = &folders;
+    dialog = std::make_unique<CtrimdeckDlg>(services);
+    ASSERT_NE(dialog->Create(), nullptr);
+    hwnd = dialog->hwnd();
+    Pump(hwnd);
+  }
+  void TearDown() override {
+    dialog.reset();
+    Pump(nullptr);
+  }
+  HWND Control(int id) const { return ::GetDlgItem(hwnd, id); }
+  fs::path Fixture(std::string_view bytes = kFixture) {
+    test::WriteFile(dir / "boards.txt", bytes);
+    return dir / "boards.txt";
+  }
+  void Drop(const std::vector<fs::path>& files) {
+    ::PostMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(files)), 0);
+    Pump(hwnd);
+  }
+  // The middle of the row's check box, or of its text, in the list view's inside.
+  POINT RowPoint(ListViewRows& list, int row, bool inBox) {
+    RECT bounds{};
+    ListView_GetItemRect(list.hwnd(), list.ViewIndex(row), &bounds, LVIR_BOUNDS);
+    RECT label{};
+    ListView_GetItemRect(list.hwnd(), list.ViewIndex(row), &label, LVIR_LABEL);
+    const LONG middle = (bounds.top + bounds.bottom) / 2;
+    return inBox ? POINT{bounds.left + (label.left - bounds.left) / 2, middle}
+                 : POINT{label.left + 10, middle};
+  }
+  void ClickBox(ListViewRows& list, int row) {
+    Click(list.hwnd(), RowPoint(list, row, true));
+    Pump(hwnd);
+  }
+  void ClickText(ListViewRows& list, int row) {
+    Click(list.hwnd(), RowPoint(list, row, false));
+    Pump(hwnd);
+  }
+  std::vector<int> Checks(ListViewRows& list) {
+    std::vector<int> checks;
+    for (int row = 0; row < list.RowCount(); ++row) {
+      // What the view shows, not what the rows keep.
+      const int index = list.ViewIndex(row);
+      checks.push_back(index < 0 ? -1 : ListView_GetCheckState(list.hwnd(), index) ? 1 : 0);
+    }
+    return checks;
+  }
+  std::vector<std::u16string> Texts() const {
+    std::vector<std::u16string> texts;
+    for (const Message& message : messages.messages) texts.push_back(message.text);
+    return texts;
+  }
+  std::u16string Title() const {
+    wchar_t title[512] = {};
+    ::GetWindowTextW(hwnd, title, 512);
+    return Narrowless(title);
+  }
+
+  test::TempDir dir;
+  RecordingMessageSink messages;
+  ScriptedQuestions questions;
+  RecordingFolders folders;
+  DialogServices services;
+  std::unique_ptr<CtrimdeckDlg> dialog;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(Win32DialogTest, TheWindowAtStart) {
+  EXPECT_EQ(Title(), u"trimdeck");
+  EXPECT_EQ(::GetFocus(), Control(IDCANCEL));
+  EXPECT_EQ(dialog->boards().RowCount() + dialog->menus().RowCount() + dialog->items().RowCount(),
+            0);
+  EXPECT_NE(::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+  EXPECT_NE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_THICKFRAME, 0) << "the window grows";
+  wchar_t profile[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(::SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, 0, profile)));
+  wchar_t folder[1024] = {};
+  ::GetDlgItemTextW(hwnd, IDC_FOLDER_EDIT, folder, 1024);
+  EXPECT_EQ(std::wstring(folder), std::wstring(profile) + L"\\AppData\\Local\\Arduino15\\packages");
+  // The system menu ends with the About item.
+  HMENU system = ::GetSystemMenu(hwnd, FALSE);
+  const int count = ::GetMenuItemCount(system);
+  ASSERT_GT(count, 2);
+  EXPECT_EQ(::GetMenuItemID(system, count - 1), static_cast<UINT>(IDM_ABOUT));
+  wchar_t about[64] = {};
+  ::GetMenuStringW(system, count - 1, about, 64, MF_BYPOSITION);
+  EXPECT_EQ(std::wstring(about), L"&About trimdeck...");
+}
+
+// The resource script's dialog is the one the Qt window builds from the shared template.
+TEST_F(Win32DialogTest, TheResourceDialogIsTheSharedTemplate) {
+  const DialogTemplate& shared = MainDialogTemplate();
+  for (const ControlTemplate& control : shared.controls) {
+    if (control.id == IDC_STATIC) continue;
+    SCOPED_TRACE(control.id);
+    HWND child = Control(control.id);
+    ASSERT_NE(child, nullptr);
+    RECT units{control.rect.x, control.rect.y, control.rect.x + control.rect.width,
+               control.rect.y + control.rect.height};
+    ::MapDialogRect(hwnd, &units);
+    RECT placed{};
+    ::GetWindowRect(child, &placed);
+    ::MapWindowPoints(HWND_DESKTOP, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, units.left);
+    EXPECT_EQ(placed.top, units.top);
+    EXPECT_EQ(placed.right - placed.left, units.right - units.left);
+    wchar_t text[256] = {};
+    ::GetWindowTextW(child, text, 256);
+    if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefaultPushButton) {
+      EXPECT_EQ(Narrowless(text), control.text);
+    }
+  }
+  HWND previous = Control(IDCANCEL);
+  for (const ControlTemplate& control : shared.controls) {
+    if (control.id == IDC_STATIC || control.id == IDCANCEL) continue;
+    EXPECT_EQ(::GetNextDlgTabItem(hwnd, previous, FALSE), Control(control.id)) << control.id;
+    previous = Control(control.id);
+  }
+}
+
+TEST_F(Win32DialogTest, ADropOfSeveralFilesLoadsTheLastWithNothingSelected) {
+  test::WriteFile(dir / "first.txt", "x.name=X\n");
+  const fs::path path = Fixture();
+  Drop({dir / "first.txt", path});
+  ASSERT_EQ(dialog->boards().RowCount(), 2);
+  EXPECT_EQ(dialog->boards().Text(0), u"Arduino Uno");
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(dialog->boards().SelectedRow(), -1);
+  EXPECT_EQ(Title(), FromBytes(path.string()) + u" \u2014 trimdeck")
+      << "a file outside the packages folder is named by its path";
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(Win32DialogTest, AClickInAnUncheckedBoardsBoxSelectsItAndChecksItWithAllItsItems) {
+  Drop({Fixture()});
+  ClickBox(dialog->boards(), 1);
+  EXPECT_EQ(dialog->boards().SelectedRow(), 1) << "the click selects the row first";
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 1}));
+  const BoardRecord& mega = dialog->table()->board(1);
+  EXPECT_EQ(mega.state, Checked);
+  EXPECT_EQ(mega.menus[0].items[0].state, Checked) << "all of the board's items";
+  EXPECT_EQ(dialog->menus().RowCount(), 1) << "its menus are listed";
+}
+
+TEST_F(Win32DialogTest, ClicksOnRowsListMenusAndItemsAndAnItemsBoxChangesOnlyIt) {
+  Drop({Fixture()});
+  ClickText(dialog->boards(), 0);
+  EXPECT_EQ(dialog->boards().SelectedRow(), 0);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0})) << "a click on the text";
+  ASSERT_EQ(dialog->menus().RowCount(), 2);
+  ::SendMessageW(dialog->menus().hwnd(), LB_SETCURSEL, 0, 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_MENU_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(dialog->menus().hwnd()));
+  Pump(hwnd);
+  ASSERT_EQ(dialog->items().RowCount(), 2);
+  EXPECT_EQ(Checks(dialog->items()), (std::vector<int>{1, 0}));
+  ClickBox(dialog->items(), 1);
+  EXPECT_EQ(Checks(dialog->items()), (std::vector<int>{1, 1}));
+  EXPECT_EQ(dialog->table()->board(0).menus[0].items[1].state, Checked);
+  EXPECT_EQ(dialog->table()->board(1).state, Unchecked);
+}
+
+TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardAndEnterInAListSaves) {
+  const fs::path path = Fixture();
+  Drop({path});
+  ClickText(dialog->boards(), 0);
+  ::SetFocus(dialog->boards().hwnd());
+  Key(dialog->boards().hwnd(), VK_SPACE, L' ');
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 0}));
+  EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+  Key(dialog->boards().hwnd(), VK_RETURN, L'\r');
+  Pump(hwnd);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Saved"});
+  EXPECT_EQ(test::ReadFile(path),
+            "#uno.name=Arduino Uno\n#uno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
+            "#uno.menu.clock.fast=F\n#mega.name=Arduino Mega\n#mega.menu.cpu.m1=M1\n"
+            "mega.menu.cpu.m2=M2\n");
+  EXPECT_EQ(test::ReadFile(WithSuffix(path, kBackupSuffix)), kFixture);
+}
+
+TEST_F(Win32DialogTest, SaveAsksAboutAnEmptyMenuAndTheAnswerDecides) {
+  const fs::path path = Fixture();
+  Drop({path});
+  ClickText(dialog->boards(), 0);
+  ::SendMessageW(dialog->menus().hwnd(), LB_SETCURSEL, 0, 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_MENU_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(dialog->menus().hwnd()));
+  Pump(hwnd);
+  ClickBox(dialog->items(), 0);  // uno's cpu "a" off: the menu is left with no checked item
+  questions.script = {Answer::No};
+  ClickButton(Control(IDC_SAVE_BUTTON));
+  Pump(hwnd);
+  ASSERT_EQ(questions.asked.size(), 1u);
+  EXPECT_NE(questions.asked[0].find(u"board uno: menu cpu"), std::u16string::npos);
+  EXPECT_EQ(test::ReadFile(path), kFixture) << "No writes nothing";
+  questions.script = {Answer::Yes};
+  ClickButton(Control(IDC_SAVE_BUTTON));
+  Pump(hwnd);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Saved"});
+  EXPECT_NE(test::ReadFile(path).find("#uno.menu.cpu.a=A"), std::string::npos);
+}
+
+TEST_F(Win32DialogTest, EscapeWithUnsavedChecksAsksAndCancelKeepsTheWindow) {
+  Drop({Fixture()});
+  ClickBox(dialog->boards(), 1);
+  questions.script = {Answer::Cancel};
+  ::SetFocus(dialog->boards().hwnd());
+  Key(dialog->boards().hwnd(), VK_ESCAPE);
+  Pump(hwnd);
+  EXPECT_EQ(questions.asked, std::vector<std::u16string>{u"Save the changes to boards.txt?"});
+  EXPECT_FALSE(dialog->ended());
+  questions.script = {Answer::Discard};
+  ClickButton(Control(IDCANCEL));
+  Pump(hwnd);
+  EXPECT_TRUE(dialog->ended());
+}
+
+TEST_F(Win32DialogTest, EnterAtStartEndsTheProgram) {
+  Key(Control(IDCANCEL), VK_RETURN, L'\r');
+  Pump(hwnd);
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_TRUE(questions.asked.empty());
+}
+
+TEST_F(Win32DialogTest, TheFilterHidesBoardsAndEscapeInItEmptiesItFirst) {
+  Drop({Fixture()});
+  ::SetFocus(Control(IDC_FILTER_EDIT));
+  ::SetDlgItemTextW(hwnd, IDC_FILTER_EDIT, L"MEGA");
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{-1, 0})) << "Uno hidden";
+  Key(Control(IDC_FILTER_EDIT), VK_ESCAPE);
+  Pump(hwnd);
+  EXPECT_FALSE(dialog->ended());
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+}
+
+TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
+  Drop({Fixture()});
+  dialog.reset();  // a dialog whose menus the test answers
+  services.chooseMenuEntry = [](const std::vector<MenuEntry>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].command == MenuCommand::CheckOnlyBoard) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  dialog = std::make_unique<CtrimdeckDlg>(services);
+  hwnd = dialog->Create();
+  Pump(hwnd);
+  Drop({Fixture()});
+  POINT at = RowPoint(dialog->boards(), 1, false);
+  ::ClientToScreen(dialog->boards().hwnd(), &at);
+  ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog->boards().hwnd()),
+                 MAKELPARAM(at.x, at.y));
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(dialog->table()->board(1).state, Checked);
+  EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+}
+
+TEST_F(Win32DialogTest, FolderOpensTheTextOfTheBoxAndTheFileAtStartLoads) {
+  ::SetDlgItemTextW(hwnd, IDC_FOLDER_EDIT, L"C:\\some where");
+  ClickButton(Control(IDC_FOLDER_BUTTON));
+  Pump(hwnd);
+  EXPECT_EQ(folders.opened, std::vector<fs::path>{fs::path(L"C:\\some where")});
+
+  const fs::path release = dir / "packages" / "rp2040" / "hardware" / "rp2040" / "4.7.1";
+  fs::create_directories(release);
+  test::WriteFile(release / "boards.txt", kFixture);
+  CtrimdeckDlg atStart(services);
+  atStart.OpenFile(release / "boards.txt");
+  ASSERT_NE(atStart.Create(), nullptr);
+  Pump(atStart.hwnd());
+  wchar_t title[256] = {};
+  ::GetWindowTextW(atStart.hwnd(), title, 256);
+  EXPECT_EQ(std::wstring(title), L"boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck");
+  EXPECT_EQ(atStart.boards().RowCount(), 2);
+}
+
+TEST_F(Win32DialogTest, AnInterruptedSaveIsOfferedBackOnALoad) {
+  const fs::path path = Fixture("uno.name=Arduino Uno\nuno.men");
+  test::WriteFile(WithSuffix(path, kTemporarySuffix), kFixture);
+  questions.script = {Answer::Yes};
+  Drop({path});
+  EXPECT_EQ(questions.asked,
+            std::vector<std::u16string>{u"A Save of boards.txt was interrupted. Put the file back "
+                                        u"as it was before that Save?"});
+  EXPECT_EQ(test::ReadFile(path), kFixture);
+  EXPECT_EQ(dialog->boards().RowCount(), 2);
+}
+
+TEST_F(Win32DialogTest, TheWindowGrowsAndTheListsTakeTheRoom) {
+  RECT before{};
+  ::GetWindowRect(dialog->boards().hwnd(), &before);
+  RECT frame{};
+  ::GetWindowRect(hwnd, &frame);
+  ::SetWindowPos(hwnd, nullptr, 0, 0, frame.right - frame.left + 200,
+                 frame.bottom - frame.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+  Pump(hwnd);
+  RECT after{};
+  ::GetWindowRect(dialog->boards().hwnd(), &after);
+  EXPECT_EQ((after.right - after.left) - (before.right - before.left), 100);
+  EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), 100);
+  // Never smaller than the template.
+  ::SetWindowPos(hwnd, nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+  Pump(hwnd);
+  RECT least{};
+  ::GetWindowRect(hwnd, &least);
+  EXPECT_EQ(least.right - least.left, frame.right - frame.left);
+}
+
+TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
+  // The box is modal: a timer of this thread, run inside its loop, reads it and closes it.
+  static std::wstring seen;
+  seen.clear();
+  ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    if (HWND about = ::FindWindowW(L"#32770", L"About trimdeck")) {
+      wchar_t text[128] = {};
+      ::EnumChildWindows(
+          about,
+          [](HWND child, LPARAM found) -> BOOL {
+            wchar_t line[128] = {};
+            ::GetWindowTextW(child, line, 128);
+            *reinterpret_cast<std::wstring*>(found) += std::wstring(line) + L"|";
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&seen));
+      (void)text;
+      ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+      ::KillTimer(nullptr, id);
+    }
+  });
+  ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUT, 0);
+  EXPECT_NE(seen.find(L"trimdeck, Version 1.0|"), std::wstring::npos) << Narrowless(seen).size();
+  EXPECT_NE(seen.find(L"OK|"), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace trimdeck
