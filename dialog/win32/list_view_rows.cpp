@@ -94,6 +94,12 @@ bool ListViewRows::IsRowHidden(int row) const {
   return m_rows[static_cast<std::size_t>(row)].hidden;
 }
 
+std::u16string ListViewRows::TipOf(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_shown.size())) return {};
+  const Row& row = m_rows[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(index)])];
+  return row.label.empty() ? std::u16string() : row.text;
+}
+
 int ListViewRows::ViewIndex(int row) const {
   const auto at = std::find(m_shown.begin(), m_shown.end(), row);
   return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());

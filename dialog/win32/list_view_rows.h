@@ -47,6 +47,8 @@ class ListViewRows : public CheckListRows {
   void FitColumn();
   // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.
   void SelectRow(int row);
+  // The tip of the view's item `index`: the row's text where the row shows its label, else empty.
+  [[nodiscard]] std::u16string TipOf(int index) const;
   // The view's index of a row, -1 when the row is hidden.
   [[nodiscard]] int ViewIndex(int row) const;
   [[nodiscard]] HWND hwnd() const { return m_list; }

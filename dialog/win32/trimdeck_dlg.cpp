@@ -83,10 +83,50 @@ CtrimdeckDlg::~CtrimdeckDlg() {
   if (m_hwnd != nullptr && !m_modal) ::DestroyWindow(m_hwnd);
 }
 
+namespace {
+
+// The dialog that the modal loop's keys go to: a modal dialog's loop is the dialog manager's,
+// and a message filter hook is where a program sees its messages first.
+CtrimdeckDlg* g_modalDialog = nullptr;
+
+LRESULT CALLBACK DialogKeys(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX && g_modalDialog != nullptr &&
+      g_modalDialog->PreTranslateMessage(*reinterpret_cast<const MSG*>(lParam))) {
+    return 1;
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 INT_PTR CtrimdeckDlg::DoModal(HWND parent) {
   m_modal = true;
-  return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN_DIALOG), parent,
-                           DialogProc, reinterpret_cast<LPARAM>(this));
+  g_modalDialog = this;
+  HHOOK keys = ::SetWindowsHookExW(WH_MSGFILTER, DialogKeys, nullptr, ::GetCurrentThreadId());
+  const INT_PTR result =
+      ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_MAIN_DIALOG), parent,
+                        DialogProc, reinterpret_cast<LPARAM>(this));
+  if (keys != nullptr) ::UnhookWindowsHookEx(keys);
+  g_modalDialog = nullptr;
+  return result;
+}
+
+bool CtrimdeckDlg::PreTranslateMessage(const MSG& message) {
+  if (m_hwnd == nullptr || message.message != WM_KEYDOWN ||
+      (::GetKeyState(VK_CONTROL) & 0x8000) == 0 ||
+      (message.hwnd != m_hwnd && !::IsChild(m_hwnd, message.hwnd))) {
+    return false;
+  }
+  if (message.wParam == 'F') {
+    ::SendMessageW(m_hwnd, WM_NEXTDLGCTL,
+                   reinterpret_cast<WPARAM>(::GetDlgItem(m_hwnd, IDC_FILTER_EDIT)), TRUE);
+    return true;
+  }
+  if (message.wParam == 'O') {
+    OnOpen();
+    return true;
+  }
+  return false;
 }
 
 HWND CtrimdeckDlg::Create(HWND parent) {
@@ -276,6 +316,18 @@ void CtrimdeckDlg::End(INT_PTR result) {
 }
 
 void CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.code == LVN_GETINFOTIPW) {
+    // A row that shows its label has its id (the name in the file) as its tip.
+    auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
+    ListViewRows* list = header.idFrom == IDC_BOARD_LIST ? m_boardList.get() : m_itemList.get();
+    const std::wstring text = Wide(list->TipOf(tip.iItem));
+    if (!text.empty() && tip.pszText != nullptr && tip.cchTextMax > 0) {
+      const std::size_t count = std::min<std::size_t>(text.size(), tip.cchTextMax - 1);
+      std::copy_n(text.begin(), count, tip.pszText);
+      tip.pszText[count] = L'\0';
+    }
+    return;
+  }
   if (header.code != LVN_ITEMCHANGED) return;
   const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
   if (header.idFrom == IDC_BOARD_LIST) {

@@ -52,6 +52,11 @@ class CtrimdeckDlg {
   // Makes the dialog without running it, for a caller with its own message loop (the tests).
   HWND Create(HWND parent = nullptr);
 
+  // The dialog's keys that no control has: Ctrl+F goes to the filter box, Ctrl+O opens a file.
+  // Answers whether it took the message. The modal run calls it from its own message loop; a
+  // caller with its own loop calls it first.
+  bool PreTranslateMessage(const MSG& message);
+
   // Loads `file` as a drop of it would; before the window exists, once it does.
   void OpenFile(const std::filesystem::path& file);
 

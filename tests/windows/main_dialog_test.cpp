@@ -54,11 +54,18 @@ class RecordingFolders : public FolderOpener {
   std::vector<fs::path> opened;
 };
 
+// The dialog whose keys the loop below offers it first, as the modal run's hook does.
+CtrimdeckDlg* g_keysTo = nullptr;
+
 // Runs the messages that are waiting, through the dialog manager as a dialog's loop does.
 void Pump(HWND dialog) {
   MSG message;
   for (int round = 0; round < 3; ++round) {
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (g_keysTo != nullptr && g_keysTo->hwnd() == dialog &&
+          g_keysTo->PreTranslateMessage(message)) {
+        continue;
+      }
       if (dialog != nullptr && ::IsWindow(dialog) && ::IsDialogMessageW(dialog, &message)) continue;
       ::TranslateMessage(&message);
       ::DispatchMessageW(&message);
@@ -116,11 +123,23 @@ class Win32DialogTest : public testing::Test {
     dialog = std::make_unique<CtrimdeckDlg>(services);
     ASSERT_NE(dialog->Create(), nullptr);
     hwnd = dialog->hwnd();
+    g_keysTo = dialog.get();
     Pump(hwnd);
   }
   void TearDown() override {
+    g_keysTo = nullptr;
     dialog.reset();
     Pump(nullptr);
+  }
+  // Holds Ctrl down, as far as this thread's keys say, while `press` runs.
+  void WithCtrl(const std::function<void()>& press) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    press();
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
   }
   HWND Control(int id) const { return ::GetDlgItem(hwnd, id); }
   fs::path Fixture(std::string_view bytes = kFixture) {
@@ -348,6 +367,45 @@ TEST_F(Win32DialogTest, TheFilterHidesBoardsAndEscapeInItEmptiesItFirst) {
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
 }
 
+TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
+  Drop({Fixture()});
+  ::SetFocus(dialog->boards().hwnd());
+  WithCtrl([&] {
+    Key(dialog->boards().hwnd(), 'F');
+    Pump(hwnd);
+  });
+  EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT));
+}
+
+// Rows show what the IDE shows where the file labels them, and the name in the file as their tip;
+// a drop of the biggest real file lists every board without a box.
+TEST_F(Win32DialogTest, RowsShowLabelsAndTheBiggestPackageShowsEveryBoard) {
+  Drop(
+      {Fixture("uno.name=Arduino Uno\nmenu.cpu=Processor\nuno.menu.cpu.a=Fast A\n"
+               "uno.menu.cpu.b=\n")});
+  ClickText(dialog->boards(), 0);
+  wchar_t shown[64] = {};
+  ::SendMessageW(dialog->menus().hwnd(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(shown));
+  EXPECT_EQ(std::wstring(shown), L"Processor");
+  ::SendMessageW(dialog->menus().hwnd(), LB_SETCURSEL, 0, 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_MENU_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(dialog->menus().hwnd()));
+  Pump(hwnd);
+  ListView_GetItemText(dialog->items().hwnd(), 0, 0, shown, 64);
+  EXPECT_EQ(std::wstring(shown), L"Fast A");
+  EXPECT_EQ(dialog->items().Text(0), u"a");
+  EXPECT_EQ(dialog->items().TipOf(0), u"a");
+  EXPECT_EQ(dialog->items().TipOf(1), u"") << "a row without a label shows its name already";
+
+  const fs::path pico = dir / "pico" / "boards.txt";
+  fs::create_directories(pico.parent_path());
+  test::WriteFile(pico, test::ReadFile(test::CorpusFile("earlephilhower__arduino-pico")));
+  Drop({pico});
+  EXPECT_EQ(dialog->boards().RowCount(), 151);
+  EXPECT_EQ(ListView_GetItemCount(dialog->boards().hwnd()), 151);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
 TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
   Drop({Fixture()});
   dialog.reset();  // a dialog whose menus the test answers
@@ -359,6 +417,7 @@ TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
   };
   dialog = std::make_unique<CtrimdeckDlg>(services);
   hwnd = dialog->Create();
+  g_keysTo = dialog.get();
   Pump(hwnd);
   Drop({Fixture()});
   POINT at = RowPoint(dialog->boards(), 1, false);
