@@ -25,7 +25,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
 X_SERVER := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 .PHONY: deps build run test test-sanitize fuzz bench screenshot icons format clean \
-  windows test-windows package-windows
+  windows test-windows package-windows screenshot-windows
 
 # Installs the Debian packages that are missing (as root, or through sudo).
 deps:
@@ -98,12 +98,23 @@ test-windows: windows
 	$(WINE_ENV) wineboot --init </dev/null
 	@# Windows that no window manager manages: Wine then never waits for one to let a window go.
 	$(WINE_ENV) wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null
+	@# Wine's desktop then starts anew, on the X server of the runs below.
+	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) $(X_SERVER) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) package-windows
 	cmake -E tar tf $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip | sort | \
 	  diff - <(printf '%s\n' trimdeck-windows-x86_64/ trimdeck-windows-x86_64/LICENSE \
 	    trimdeck-windows-x86_64/README.md trimdeck-windows-x86_64/trimdeck-cli.exe \
 	    trimdeck-windows-x86_64/trimdeck.exe)
+
+# The README's picture of the Win32 window, drawn under Wine on a virtual X server.
+screenshot-windows: windows
+	$(WINE_ENV) wineboot --init </dev/null
+	$(WINE_ENV) wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null
+	@# Wine's desktop then starts anew, on the X server of the runs below.
+	$(WINE_ENV) wineserver -w
+	cd $(WINDOWS_BUILD)/tests && $(WINE_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" wine \
+	  make_windows_screenshot.exe $(abspath docs/window-windows.png)
 
 # trimdeck-windows-x86_64.zip: the programs, the manual and the licence.
 package-windows: windows

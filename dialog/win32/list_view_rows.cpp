@@ -30,9 +30,13 @@ ListViewRows::ListViewRows(HWND list) : m_list(list) {
 }
 
 void ListViewRows::FitColumn() {
+  // Room is kept for the vertical scroll bar that a long list gets, so that no horizontal one
+  // comes with it.
   RECT inside{};
   ::GetClientRect(m_list, &inside);
-  ListView_SetColumnWidth(m_list, 0, std::max<LONG>(inside.right - inside.left, 20));
+  const bool scrolls = (::GetWindowLongPtrW(m_list, GWL_STYLE) & WS_VSCROLL) != 0;
+  const LONG width = inside.right - inside.left - (scrolls ? 0 : ::GetSystemMetrics(SM_CXVSCROLL));
+  ListView_SetColumnWidth(m_list, 0, std::max<LONG>(width, 20));
 }
 
 void ListViewRows::ResetContent() {

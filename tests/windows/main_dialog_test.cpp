@@ -19,11 +19,19 @@
 #include "res/resource.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
+#include "tests/windows/win32_test_support.h"
 
 namespace trimdeck {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Click;
+using test::ClickButton;
+using test::DropOf;
+using test::g_keysTo;
+using test::Key;
+using test::Pump;
+using test::RowPoint;
 
 // Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
 constexpr std::string_view kFixture =
@@ -53,63 +61,6 @@ class RecordingFolders : public FolderOpener {
   void Open(const fs::path& folder) override { opened.push_back(folder); }
   std::vector<fs::path> opened;
 };
-
-// The dialog whose keys the loop below offers it first, as the modal run's hook does.
-CtrimdeckDlg* g_keysTo = nullptr;
-
-// Runs the messages that are waiting, through the dialog manager as a dialog's loop does.
-void Pump(HWND dialog) {
-  MSG message;
-  for (int round = 0; round < 3; ++round) {
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (g_keysTo != nullptr && g_keysTo->hwnd() == dialog &&
-          g_keysTo->PreTranslateMessage(message)) {
-        continue;
-      }
-      if (dialog != nullptr && ::IsWindow(dialog) && ::IsDialogMessageW(dialog, &message)) continue;
-      ::TranslateMessage(&message);
-      ::DispatchMessageW(&message);
-    }
-    ::Sleep(1);
-  }
-}
-
-// A left click at a point of a window's inside, as the mouse sends it.
-void Click(HWND window, POINT at) {
-  const LPARAM where = MAKELPARAM(at.x, at.y);
-  ::PostMessageW(window, WM_MOUSEMOVE, 0, where);
-  ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
-  ::PostMessageW(window, WM_LBUTTONUP, 0, where);
-}
-
-void ClickButton(HWND button) {
-  RECT inside{};
-  ::GetClientRect(button, &inside);
-  Click(button, {inside.right / 2, inside.bottom / 2});
-}
-
-// A key pressed and let go in the window with the focus.
-void Key(HWND window, UINT key, wchar_t character = 0) {
-  ::PostMessageW(window, WM_KEYDOWN, key, 1);
-  if (character != 0) ::PostMessageW(window, WM_CHAR, character, 1);
-  ::PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
-
-// A drop of files as Explorer hands it over: a DROPFILES block with wide names, owned by the
-// window that receives it, which lets it go with DragFinish.
-HDROP DropOf(const std::vector<fs::path>& files) {
-  std::wstring names;
-  for (const fs::path& file : files) names += file.native() + L'\0';
-  names += L'\0';
-  HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
-  auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
-              names.size() * sizeof(wchar_t));
-  ::GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
 
 class Win32DialogTest : public testing::Test {
  protected:
@@ -149,16 +100,6 @@ class Win32DialogTest : public testing::Test {
   void Drop(const std::vector<fs::path>& files) {
     ::PostMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(files)), 0);
     Pump(hwnd);
-  }
-  // The middle of the row's check box, or of its text, in the list view's inside.
-  POINT RowPoint(ListViewRows& list, int row, bool inBox) {
-    RECT bounds{};
-    ListView_GetItemRect(list.hwnd(), list.ViewIndex(row), &bounds, LVIR_BOUNDS);
-    RECT label{};
-    ListView_GetItemRect(list.hwnd(), list.ViewIndex(row), &label, LVIR_LABEL);
-    const LONG middle = (bounds.top + bounds.bottom) / 2;
-    return inBox ? POINT{bounds.left + (label.left - bounds.left) / 2, middle}
-                 : POINT{label.left + 10, middle};
   }
   void ClickBox(ListViewRows& list, int row) {
     Click(list.hwnd(), RowPoint(list, row, true));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+// These need windows.h first.
+#include <shellapi.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "dialog/win32/trimdeck_dlg.h"
+
+// Driving the Win32 window with real window messages, as the mouse, the keyboard and Explorer
+// send them.
+namespace trimdeck::test {
+
+// The dialog whose keys Pump offers it first, as the modal run's hook does; null for none.
+extern CtrimdeckDlg* g_keysTo;
+
+// Runs the messages that are waiting, through the dialog manager as a dialog's loop does.
+void Pump(HWND dialog);
+
+// A left click at a point of a window's inside; a click in the middle of a button.
+void Click(HWND window, POINT at);
+void ClickButton(HWND button);
+
+// A key pressed and let go in `window`, with the character it types, if any.
+void Key(HWND window, UINT key, wchar_t character = 0);
+
+// A drop of files as Explorer hands it over: a DROPFILES block with wide names, which the window
+// that receives it lets go with DragFinish.
+HDROP DropOf(const std::vector<std::filesystem::path>& files);
+
+// The middle of a row's check box, or of its text, in the list view's inside.
+POINT RowPoint(ListViewRows& list, int row, bool inBox);
+
+}  // namespace trimdeck::test
