@@ -202,6 +202,7 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (!m_fileAtStart.empty()) OpenFile(std::exchange(m_fileAtStart, {}));
       return TRUE;
     case WM_DESTROY:
+      KeepSize();
       if (m_logic) m_logic->OnDestroy();
       ::DragAcceptFiles(m_hwnd, FALSE);
       return FALSE;
@@ -248,6 +249,7 @@ BOOL CtrimdeckDlg::OnInitDialog() {
       m_templateRects.emplace_back(control.id, RectIn(m_hwnd, child));
     }
   }
+  RestoreSize();
   ::PostMessageW(m_hwnd, kLoadFileAtStart, 0, 0);
   // The focus starts on Close, as the first control in tab order; the dialog manager then makes
   // it the button that Enter presses.
@@ -458,6 +460,37 @@ void CtrimdeckDlg::OnSize() {
   if (moves != nullptr) ::EndDeferWindowPos(moves);
   m_boardList->FitColumn();
   m_itemList->FitColumn();
+}
+
+void CtrimdeckDlg::RestoreSize() {
+  if (m_services.settingsKey.empty()) return;
+  DWORD width = 0, height = 0, size = sizeof(DWORD);
+  if (::RegGetValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowWidth",
+                     RRF_RT_REG_DWORD, nullptr, &width, &size) != ERROR_SUCCESS ||
+      ::RegGetValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowHeight",
+                     RRF_RT_REG_DWORD, nullptr, &height, &size) != ERROR_SUCCESS) {
+    return;
+  }
+  // Never below the template's size (WM_GETMINMAXINFO), never beyond the screen's work area.
+  RECT work{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int w = std::min<int>(static_cast<int>(width), work.right - work.left);
+  const int h = std::min<int>(static_cast<int>(height), work.bottom - work.top);
+  ::SetWindowPos(m_hwnd, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CtrimdeckDlg::KeepSize() {
+  if (m_services.settingsKey.empty()) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(placement);
+  if (!::GetWindowPlacement(m_hwnd, &placement)) return;
+  const RECT& normal = placement.rcNormalPosition;  // the size that a maximised window restores to
+  const DWORD width = static_cast<DWORD>(normal.right - normal.left);
+  const DWORD height = static_cast<DWORD>(normal.bottom - normal.top);
+  ::RegSetKeyValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowWidth", REG_DWORD,
+                    &width, sizeof(width));
+  ::RegSetKeyValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowHeight", REG_DWORD,
+                    &height, sizeof(height));
 }
 
 void CtrimdeckDlg::ShowTitle() {

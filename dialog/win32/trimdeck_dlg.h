@@ -34,6 +34,9 @@ struct DialogServices {
   DialogLogic::TableFactory newTable;
   SelectionMemory* memory = nullptr;
   std::function<int(const std::vector<MenuEntry>&)> chooseMenuEntry;
+  // Where the window keeps its size for the next start, under HKEY_CURRENT_USER; empty for
+  // nowhere.
+  std::wstring settingsKey = L"Software\\trimdeck";
 };
 
 // The main window on the Win32 API: the dialog IDD_MAIN_DIALOG of the resources, its lists and
@@ -86,6 +89,9 @@ class CtrimdeckDlg {
   void RunEntry(const MenuEntry& entry);
   void End(INT_PTR result);
   void ShowTitle();
+  // The window's size of the last run, and its keeping for the next.
+  void RestoreSize();
+  void KeepSize();
   [[nodiscard]] std::u16string TextOf(int controlId) const;
 
   DialogServices m_services;

@@ -71,6 +71,7 @@ class Win32DialogTest : public testing::Test {
     services.messages = &messages;
     services.questions = &questions;
     services.folders = &folders;
+    services.settingsKey.clear();  // each test starts at the template's size
     dialog = std::make_unique<CtrimdeckDlg>(services);
     ASSERT_NE(dialog->Create(), nullptr);
     hwnd = dialog->hwnd();
@@ -420,6 +421,57 @@ TEST_F(Win32DialogTest, TheWindowGrowsAndTheListsTakeTheRoom) {
   RECT least{};
   ::GetWindowRect(hwnd, &least);
   EXPECT_EQ(least.right - least.left, frame.right - frame.left);
+}
+
+// trimdeck.exe itself, started as Explorer's "Open with" starts it.
+TEST_F(Win32DialogTest, TrimdeckExeOpensTheFileOfItsCommandLine) {
+  const fs::path release = dir / "packages" / "rp2040" / "hardware" / "rp2040" / "4.7.1";
+  fs::create_directories(release);
+  test::WriteFile(release / "boards.txt", kFixture);
+  const fs::path program = fs::absolute(TRIMDECK_APP);
+  std::wstring commandLine =
+      L"\"" + program.native() + L"\" \"" + (release / "boards.txt").native() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process));
+  HWND window = nullptr;
+  for (int wait = 0; wait < 200 && window == nullptr; ++wait) {
+    ::Sleep(50);
+    window = ::FindWindowW(L"#32770", L"boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck");
+  }
+  EXPECT_NE(window, nullptr) << "no window named after the file";
+  if (window != nullptr) ::PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(::WaitForSingleObject(process.hProcess, 20'000), WAIT_OBJECT_0);
+  DWORD status = 1;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  EXPECT_EQ(status, 0u);
+  if (status == STILL_ACTIVE) ::TerminateProcess(process.hProcess, 1);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+}
+
+TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
+  const std::wstring key = L"Software\\trimdeck-test-" + std::to_wstring(::GetCurrentProcessId());
+  services.settingsKey = key;
+  RECT frame{};
+  {
+    CtrimdeckDlg first(services);
+    ASSERT_NE(first.Create(), nullptr);
+    ::GetWindowRect(first.hwnd(), &frame);
+    ::SetWindowPos(first.hwnd(), nullptr, 0, 0, frame.right - frame.left + 120,
+                   frame.bottom - frame.top + 60, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(first.hwnd());
+  }
+  CtrimdeckDlg next(services);
+  ASSERT_NE(next.Create(), nullptr);
+  Pump(next.hwnd());
+  RECT kept{};
+  ::GetWindowRect(next.hwnd(), &kept);
+  EXPECT_EQ(kept.right - kept.left, frame.right - frame.left + 120);
+  EXPECT_EQ(kept.bottom - kept.top, frame.bottom - frame.top + 60);
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
 TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
