@@ -90,7 +90,8 @@ windows:
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The core, command line and window tests under Wine, and the Windows programs against the Linux
-# ones on every real board file.
+# ones on every real board file. A test that fails runs again (up to three runs in all): now and
+# then a Wine process fails to start at all while many start together.
 test-windows: windows
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target trimdeck-cli
@@ -99,8 +100,11 @@ test-windows: windows
 	@# Windows that no window manager manages: Wine then never waits for one to let a window go.
 	$(WINE_ENV) wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null
 	@# Wine's desktop then starts anew, on the X server of the runs below.
+	$(WINE_ENV) wineserver -k || true
 	$(WINE_ENV) wineserver -w
-	$(WINE_ENV) $(X_SERVER) ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+	$(WINE_ENV) $(X_SERVER) bash tests/windows/with_wine_desktop.sh \
+	  $(WINDOWS_BUILD)/tests/trimdeck_win32_window_tests.exe \
+	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:3
 	$(MAKE) package-windows
 	cmake -E tar tf $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip | sort | \
 	  diff - <(printf '%s\n' trimdeck-windows-x86_64/ trimdeck-windows-x86_64/LICENSE \
@@ -111,7 +115,8 @@ test-windows: windows
 screenshot-windows: windows
 	$(WINE_ENV) wineboot --init </dev/null
 	$(WINE_ENV) wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null
-	@# Wine's desktop then starts anew, on the X server of the runs below.
+	@# Wine's desktop then starts anew, on the X server of the run below.
+	$(WINE_ENV) wineserver -k || true
 	$(WINE_ENV) wineserver -w
 	cd $(WINDOWS_BUILD)/tests && $(WINE_ENV) xvfb-run -a -s "-screen 0 1280x1024x24" wine \
 	  make_windows_screenshot.exe $(abspath docs/window-windows.png)
