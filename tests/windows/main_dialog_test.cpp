@@ -403,6 +403,33 @@ TEST_F(Win32DialogTest, AnInterruptedSaveIsOfferedBackOnALoad) {
   EXPECT_EQ(dialog->boards().RowCount(), 2);
 }
 
+// A Save remembers the checks (in %APPDATA%), and the next release's untrimmed file is offered
+// them; nothing is written before its own Save.
+TEST_F(Win32DialogTest, TheChecksOfASaveAreOfferedInTheNextRelease) {
+  const auto release = [&](const char* version) {
+    const fs::path folder = dir / "packages" / "acme" / "hardware" / "avr" / version;
+    fs::create_directories(folder);
+    test::WriteFile(folder / "boards.txt", "a.name=A\nb.name=B\n");
+    return folder / "boards.txt";
+  };
+  Drop({release("1.0.0")});
+  ClickBox(dialog->boards(), 1);
+  ClickButton(Control(IDC_SAVE_BUTTON));
+  Pump(hwnd);
+  ASSERT_TRUE(fs::exists(dir / "appdata" / "trimdeck" / "selections" / "acme" / "avr.json"));
+  const fs::path newer = release("2.0.0");
+  messages.messages.clear();
+  questions.script = {Answer::Yes};
+  Drop({newer});
+  EXPECT_EQ(questions.asked, std::vector<std::u16string>{
+                                 u"You trimmed avr 1.0.0 before. Set the same checks here?"});
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(Texts(),
+            std::vector<std::u16string>{
+                u"Set 2 boards and 0 items from 1.0.0. Save writes them into boards.txt."});
+  EXPECT_EQ(test::ReadFile(newer), "a.name=A\nb.name=B\n");
+}
+
 TEST_F(Win32DialogTest, TheWindowGrowsAndTheListsTakeTheRoom) {
   RECT before{};
   ::GetWindowRect(dialog->boards().hwnd(), &before);
