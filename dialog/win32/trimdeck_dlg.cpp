@@ -52,7 +52,7 @@ std::u16string ProfileFolder() {
   if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, folder))) {
     return {};
   }
-  return Narrowless(folder);
+  return FromWide(folder);
 }
 
 }  // namespace
@@ -263,7 +263,7 @@ std::u16string CtrimdeckDlg::TextOf(int controlId) const {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
       ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return Narrowless(text);
+  return FromWide(text);
 }
 
 void CtrimdeckDlg::OnCommand(int id, int code) {

@@ -10,7 +10,7 @@ namespace trimdeck {
   return std::wstring(text.begin(), text.end());
 }
 
-[[nodiscard]] inline std::u16string Narrowless(std::wstring_view text) {
+[[nodiscard]] inline std::u16string FromWide(std::wstring_view text) {
   return std::u16string(text.begin(), text.end());
 }
 

@@ -127,7 +127,7 @@ class Win32DialogTest : public testing::Test {
   std::u16string Title() const {
     wchar_t title[512] = {};
     ::GetWindowTextW(hwnd, title, 512);
-    return Narrowless(title);
+    return FromWide(title);
   }
 
   test::TempDir dir;
@@ -181,7 +181,7 @@ TEST_F(Win32DialogTest, TheResourceDialogIsTheSharedTemplate) {
     wchar_t text[256] = {};
     ::GetWindowTextW(child, text, 256);
     if (control.kind == ControlKind::PushButton || control.kind == ControlKind::DefaultPushButton) {
-      EXPECT_EQ(Narrowless(text), control.text);
+      EXPECT_EQ(FromWide(text), control.text);
     }
   }
   HWND previous = Control(IDCANCEL);
@@ -523,7 +523,7 @@ TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
     }
   });
   ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUT, 0);
-  EXPECT_NE(seen.find(L"trimdeck, Version 1.0|"), std::wstring::npos) << Narrowless(seen).size();
+  EXPECT_NE(seen.find(L"trimdeck, Version 1.0|"), std::wstring::npos) << FromWide(seen).size();
   EXPECT_NE(seen.find(L"OK|"), std::wstring::npos);
 }
 
