@@ -53,35 +53,30 @@ void ListViewRows::AddRow(const std::u16string& text, bool checked, const std::u
 }
 
 void ListViewRows::InsertShown(int row) {
+  // The view keeps the rows' order: the item goes after every shown row before it.
+  const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), row);
+  const int index = static_cast<int>(at - m_shown.begin());
   const Row& shown = m_rows[static_cast<std::size_t>(row)];
   std::wstring text = Wide(shown.label.empty() ? shown.text : shown.label);
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_PARAM;
-  item.iItem = static_cast<int>(m_shown.size());
+  item.iItem = index;
   item.pszText = text.data();
   item.lParam = row;
   ++m_programChanges;
-  const int index =
-      static_cast<int>(::SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-  if (index >= 0) {
-    m_shown.push_back(row);
+  if (::SendMessageW(m_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) >= 0) {
+    m_shown.insert(at, row);
     ListView_SetItemState(m_list, index, StateImage(shown.checked), LVIS_STATEIMAGEMASK);
   }
   --m_programChanges;
 }
 
-void ListViewRows::ShowRows() {
-  const int selected = SelectedRow();
+void ListViewRows::RemoveShown(int row) {
+  const int index = ViewIndex(row);
+  if (index < 0) return;
   ++m_programChanges;
-  ::SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-  ListView_DeleteAllItems(m_list);
-  m_shown.clear();
-  for (int row = 0; row < RowCount(); ++row) {
-    if (!m_rows[static_cast<std::size_t>(row)].hidden) InsertShown(row);
-  }
-  if (selected >= 0) SelectRow(selected);
-  ::SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
-  ::InvalidateRect(m_list, nullptr, TRUE);
+  ListView_DeleteItem(m_list, index);
+  m_shown.erase(m_shown.begin() + index);
   --m_programChanges;
 }
 
@@ -90,7 +85,11 @@ void ListViewRows::SetRowHidden(int row, bool hidden) {
   Row& changed = m_rows[static_cast<std::size_t>(row)];
   if (changed.hidden == hidden) return;
   changed.hidden = hidden;
-  ShowRows();
+  if (hidden) {
+    RemoveShown(row);
+  } else {
+    InsertShown(row);
+  }
 }
 
 bool ListViewRows::IsRowHidden(int row) const {
@@ -105,8 +104,8 @@ std::u16string ListViewRows::TipOf(int index) const {
 }
 
 int ListViewRows::ViewIndex(int row) const {
-  const auto at = std::find(m_shown.begin(), m_shown.end(), row);
-  return at == m_shown.end() ? -1 : static_cast<int>(at - m_shown.begin());
+  const auto at = std::lower_bound(m_shown.begin(), m_shown.end(), row);
+  return at == m_shown.end() || *at != row ? -1 : static_cast<int>(at - m_shown.begin());
 }
 
 int ListViewRows::SelectedRow() const {

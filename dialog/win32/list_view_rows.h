@@ -60,12 +60,13 @@ class ListViewRows : public CheckListRows {
     bool checked;
     bool hidden = false;
   };
+  // Puts a row into the view at its place, or takes it out.
   void InsertShown(int row);
-  void ShowRows();
+  void RemoveShown(int row);
 
   HWND m_list;
   std::vector<Row> m_rows;
-  std::vector<int> m_shown;  // the row of each item of the view
+  std::vector<int> m_shown;  // the row of each item of the view, ascending
   int m_programChanges = 0;  // > 0 while the program changes the view
   int m_rowHeight = 16;
 };

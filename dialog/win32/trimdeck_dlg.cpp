@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 #include "dialog/dialog_templates.h"
@@ -54,6 +55,26 @@ std::u16string ProfileFolder() {
   }
   return FromWide(folder);
 }
+
+// Holds back the drawing of the check lists while a handler changes many of their rows, and
+// draws them once at the end: a list view draws itself after each change otherwise.
+class HeldDrawing {
+ public:
+  explicit HeldDrawing(std::initializer_list<HWND> lists) : m_lists(lists) {
+    for (HWND list : m_lists) ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  }
+  ~HeldDrawing() {
+    for (HWND list : m_lists) {
+      ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+      ::InvalidateRect(list, nullptr, TRUE);
+    }
+  }
+  HeldDrawing(const HeldDrawing&) = delete;
+  HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+ private:
+  std::vector<HWND> m_lists;
+};
 
 }  // namespace
 
@@ -142,7 +163,10 @@ void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
     m_fileAtStart = file;
     return;
   }
-  m_logic->OnOpenFile(file);
+  {
+    HeldDrawing held{m_boardList->hwnd(), m_itemList->hwnd()};
+    m_logic->OnOpenFile(file);
+  }
   ShowTitle();
 }
 
@@ -280,7 +304,10 @@ void CtrimdeckDlg::OnCommand(int id, int code) {
         m_logic->OnOpenFolder(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))));
       break;
     case IDC_FILTER_EDIT:
-      if (code == EN_CHANGE) m_logic->OnFilterChange(TextOf(IDC_FILTER_EDIT));
+      if (code == EN_CHANGE) {
+        HeldDrawing held{m_boardList->hwnd()};
+        m_logic->OnFilterChange(TextOf(IDC_FILTER_EDIT));
+      }
       break;
     case IDC_MENU_LIST:
       if (code == LBN_SELCHANGE) m_logic->OnMenuSelChange();
@@ -350,7 +377,10 @@ void CtrimdeckDlg::OnDropFiles(HDROP drop) {
     names.emplace_back(std::filesystem::path(name));
   }
   ::DragFinish(drop);
-  m_logic->OnDropFiles(names);
+  {
+    HeldDrawing held{m_boardList->hwnd(), m_itemList->hwnd()};
+    m_logic->OnDropFiles(names);
+  }
   ShowTitle();
 }
 
@@ -421,6 +451,7 @@ void CtrimdeckDlg::RunEntry(const MenuEntry& entry) {
   } else if (entry.command == MenuCommand::About) {
     OnSysCommand(IDM_ABOUT);
   } else {
+    HeldDrawing held{m_boardList->hwnd(), m_itemList->hwnd()};
     RunMenuEntry(entry, *m_logic);
   }
   ShowTitle();

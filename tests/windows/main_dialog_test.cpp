@@ -346,6 +346,30 @@ TEST_F(Win32DialogTest, RowsShowLabelsAndTheBiggestPackageShowsEveryBoard) {
   EXPECT_EQ(dialog->boards().RowCount(), 151);
   EXPECT_EQ(ListView_GetItemCount(dialog->boards().hwnd()), 151);
   EXPECT_TRUE(messages.messages.empty());
+
+  // The filter over all of them: the view holds the matching boards, in order, with their checks.
+  ClickBox(dialog->boards(), 3);
+  ::SetDlgItemTextW(hwnd, IDC_FILTER_EDIT, L"AdaFruit");
+  Pump(hwnd);
+  std::vector<int> expected;
+  for (int row = 0; row < dialog->table()->boardCount(); ++row) {
+    const BoardRecord& board = dialog->table()->board(row);
+    if (FoldCase(DecodedText(board.displayName)).find(u"adafruit") != std::u16string::npos ||
+        FoldCase(DecodedText(board.boardId)).find(u"adafruit") != std::u16string::npos) {
+      expected.push_back(row);
+    }
+  }
+  ASSERT_GT(expected.size(), 10u);
+  std::vector<int> inView;
+  for (int row = 0; row < dialog->boards().RowCount(); ++row) {
+    if (dialog->boards().ViewIndex(row) >= 0) inView.push_back(row);
+  }
+  EXPECT_EQ(inView, expected);
+  EXPECT_EQ(ListView_GetItemCount(dialog->boards().hwnd()), static_cast<int>(expected.size()));
+  ::SetDlgItemTextW(hwnd, IDC_FILTER_EDIT, L"");
+  Pump(hwnd);
+  EXPECT_EQ(ListView_GetItemCount(dialog->boards().hwnd()), 151);
+  EXPECT_EQ(Checks(dialog->boards())[3], 0) << "a hidden row keeps its check";
 }
 
 TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
