@@ -2,6 +2,22 @@
 
 namespace trimdeck {
 
+void BufferedFileWriter::Write(std::string_view bytes) {
+  if (m_buffer.size() + bytes.size() > kBufferBytes) {
+    Flush();
+    if (bytes.size() >= kBufferBytes) {
+      WriteThrough(bytes.data(), bytes.size());
+      return;
+    }
+  }
+  m_buffer.append(bytes);
+}
+
+void BufferedFileWriter::Flush() {
+  WriteThrough(m_buffer.data(), m_buffer.size());
+  m_buffer.clear();
+}
+
 std::optional<std::string> ReadWhole(FileSystem& files, const std::filesystem::path& path) {
   const std::unique_ptr<ByteSource> source = files.OpenRead(path);
   if (!source) return std::nullopt;

@@ -18,6 +18,27 @@ class FileWriter : public ByteSink {
   virtual void Commit() = 0;
 };
 
+// A FileWriter that gathers small writes into one buffer and hands the system whole buffers;
+// a write at least as large as the buffer goes straight through. The systems' writers derive
+// from it and say how bytes reach the file.
+class BufferedFileWriter : public FileWriter {
+ public:
+  // The size of the buffer, and of the chunks in which files are copied.
+  static constexpr std::size_t kBufferBytes = 1 << 16;
+
+  void Write(std::string_view bytes) final;
+
+ protected:
+  BufferedFileWriter() { m_buffer.reserve(kBufferBytes); }
+  // Writes what is gathered; the first step of every Commit.
+  void Flush();
+  // Hands bytes to the file; throws FileError on failure.
+  virtual void WriteThrough(const char* bytes, std::size_t count) = 0;
+
+ private:
+  std::string m_buffer;
+};
+
 // Which file a path names and how it stands: the same file written since, or another file put in
 // its place, has another stamp.
 struct FileStamp {

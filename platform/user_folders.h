@@ -32,7 +32,6 @@ struct UserEnvironment {
 
 // The sketchbook, whose hardware/ folder holds cores installed by hand: ~/Arduino on Linux,
 // ~/Documents/Arduino on macOS and Windows, as the IDE makes it. Empty without a home folder.
-[[nodiscard]] std::filesystem::path SketchbookFolder(HostSystem system,
-                                                     const UserEnvironment& env);
+[[nodiscard]] std::filesystem::path SketchbookFolder(HostSystem system, const UserEnvironment& env);
 
 }  // namespace trimdeck

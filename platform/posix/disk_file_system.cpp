@@ -12,8 +12,6 @@ namespace trimdeck {
 
 namespace {
 
-constexpr std::size_t kWriteBufferBytes = 1 << 16;
-
 // Owns a file descriptor.
 class Descriptor {
  public:
@@ -165,21 +163,9 @@ class DiskSource : public ByteSource {
   std::filesystem::path m_path;
 };
 
-class DiskWriter : public FileWriter {
+class DiskWriter : public BufferedFileWriter {
  public:
-  DiskWriter(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {
-    m_buffer.reserve(kWriteBufferBytes);
-  }
-  void Write(std::string_view bytes) override {
-    if (m_buffer.size() + bytes.size() > kWriteBufferBytes) {
-      Flush();
-      if (bytes.size() >= kWriteBufferBytes) {
-        WriteThrough(bytes.data(), bytes.size());
-        return;
-      }
-    }
-    m_buffer.append(bytes);
-  }
+  DiskWriter(int fd, std::filesystem::path path) : m_fd(fd), m_path(std::move(path)) {}
   void Commit() override {
     Flush();
     if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
@@ -187,11 +173,7 @@ class DiskWriter : public FileWriter {
   }
 
  private:
-  void Flush() {
-    WriteThrough(m_buffer.data(), m_buffer.size());
-    m_buffer.clear();
-  }
-  void WriteThrough(const char* bytes, std::size_t count) {
+  void WriteThrough(const char* bytes, std::size_t count) override {
     if (!WriteAll(m_fd.get(), bytes, count)) Fail("Error writing");
   }
   [[noreturn]] void Fail(const char* what) {
@@ -200,7 +182,6 @@ class DiskWriter : public FileWriter {
 
   Descriptor m_fd;
   std::filesystem::path m_path;
-  std::string m_buffer;
 };
 
 }  // namespace
@@ -260,7 +241,7 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
     case KernelCopy::NotHere:
       break;
   }
-  std::string buffer(kWriteBufferBytes, '\0');
+  std::string buffer(BufferedFileWriter::kBufferBytes, '\0');
   while (true) {
     const ssize_t count = ::read(source.get(), buffer.data(), buffer.size());
     if (count == 0) break;

@@ -19,7 +19,6 @@ namespace trimdeck {
 
 namespace {
 
-constexpr std::size_t kWriteBufferBytes = 1 << 16;
 constexpr DWORD kChunk = 1 << 20;  // the most that one ReadFile or WriteFile call moves
 
 // Owns a file handle.
@@ -181,22 +180,10 @@ class DiskSource : public ByteSource {
   std::filesystem::path m_path;
 };
 
-class DiskWriter : public FileWriter {
+class DiskWriter : public BufferedFileWriter {
  public:
   DiskWriter(HANDLE handle, std::filesystem::path path)
-      : m_handle(handle), m_path(std::move(path)) {
-    m_buffer.reserve(kWriteBufferBytes);
-  }
-  void Write(std::string_view bytes) override {
-    if (m_buffer.size() + bytes.size() > kWriteBufferBytes) {
-      Flush();
-      if (bytes.size() >= kWriteBufferBytes) {
-        WriteThrough(bytes.data(), bytes.size());
-        return;
-      }
-    }
-    m_buffer.append(bytes);
-  }
+      : m_handle(handle), m_path(std::move(path)) {}
   void Commit() override {
     Flush();
     if (!::FlushFileBuffers(m_handle.get())) Fail("Error flushing");
@@ -204,11 +191,7 @@ class DiskWriter : public FileWriter {
   }
 
  private:
-  void Flush() {
-    WriteThrough(m_buffer.data(), m_buffer.size());
-    m_buffer.clear();
-  }
-  void WriteThrough(const char* bytes, std::size_t count) {
+  void WriteThrough(const char* bytes, std::size_t count) override {
     if (!WriteAll(m_handle.get(), bytes, count)) Fail("Error writing");
   }
   [[noreturn]] void Fail(const char* what) {
@@ -217,7 +200,6 @@ class DiskWriter : public FileWriter {
 
   Handle m_handle;
   std::filesystem::path m_path;
-  std::string m_buffer;
 };
 
 std::int64_t Nanoseconds(const FILETIME& time) {
@@ -242,7 +224,7 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   // that a copy cut short by a kill, a crash or a full disk never stands at `to`.
   StagedFile staged(to);
   if (!staged.valid()) return false;
-  std::string buffer(kWriteBufferBytes, '\0');
+  std::string buffer(BufferedFileWriter::kBufferBytes, '\0');
   while (true) {
     DWORD count = 0;
     if (!::ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
