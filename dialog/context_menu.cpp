@@ -2,14 +2,10 @@
 
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_templates.h"
-#include "platform/text.h"
+#include "platform/path_text.h"
 
 namespace trimdeck {
 namespace {
-
-std::u16string Shown(const std::filesystem::path& part) {
-  return DecodedText(FromBytes(part.string()));
-}
 
 MenuEntry Entry(std::u16string text, MenuCommand command, bool enabled = true) {
   MenuEntry entry;
@@ -41,8 +37,8 @@ std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogL
                           logic.CanRestoreOriginal()));
   for (const InstalledPackage& package : packages) {
     MenuEntry installed =
-        Entry(Shown(package.place.vendor) + u" / " + Shown(package.place.architecture) + u" / " +
-                  Shown(package.place.version),
+        Entry(ShownPath(package.place.vendor) + u" / " + ShownPath(package.place.architecture) +
+                  u" / " + ShownPath(package.place.version),
               MenuCommand::OpenInstalled);
     installed.inInstalledPackages = true;
     installed.file = package.boardsFile;

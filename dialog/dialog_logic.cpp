@@ -14,6 +14,7 @@
 #include "dialog/selection_sync.h"
 #include "platform/handler_end.h"
 #include "platform/package_folder.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "rewrite/changed_boards.h"
@@ -22,20 +23,6 @@
 #include "selection/selection_memory.h"
 
 namespace trimdeck {
-namespace {
-
-// A path as a person reads it: its bytes decoded as UTF-8 where they are UTF-8.
-std::u16string Shown(const std::filesystem::path& path) {
-  return DecodedText(FromBytes(path.string()));
-}
-
-// UTF-8 text (what the selection part writes) as a person reads it.
-std::u16string FromUtf8(const std::string& text) {
-  return DecodedText(FromBytes(text));
-}
-
-}  // namespace
-
 DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
                          FolderOpener& folders, TableFactory newTable, SelectionMemory* memory)
     : m_lists(lists),
@@ -86,7 +73,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
   if (!m_boards) return;
   // A Save cut short left the file cut short, and its content before that Save in a copy.
   if (HasInterruptedSave(m_files, file)) {
-    const std::u16string name = Shown(file.filename());
+    const std::u16string name = ShownPath(file.filename());
     if (m_questions.Ask(u"A Save of " + name +
                             u" was interrupted. Put the file back as it was before that Save?",
                         {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
@@ -134,15 +121,15 @@ void DialogLogic::OfferRememberedSelection() {
     try {
       remembered = m_memory->Recall(*place);
     } catch (const SelectionError& error) {
-      m_reports.Show(FromUtf8(error.what()), MessageKind::Warning);
+      m_reports.Show(DecodedText(error.what()), MessageKind::Warning);
       return;
     }
     if (!remembered || remembered->release == Utf8OrLatin1(place->version.string())) return;
     PackagePlace before = *place;
     before.version = remembered->release;
-    if (m_questions.Ask(
-            u"You trimmed " + FromUtf8(PackageName(before)) + u" before. Set the same checks here?",
-            {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+    if (m_questions.Ask(u"You trimmed " + DecodedText(PackageName(before)) +
+                            u" before. Set the same checks here?",
+                        {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
       return;
     }
     std::vector<std::string> notInFile;
@@ -153,9 +140,9 @@ void DialogLogic::OfferRememberedSelection() {
     RelistBoards();
     std::string summary = SetSummary(counts, remembered->release, false);
     summary[0] = 'S';
-    m_reports.Show(
-        FromUtf8(summary) + u". Save writes them into " + Shown(m_filePath.filename()) + u".",
-        MessageKind::Information);
+    m_reports.Show(DecodedText(summary) + u". Save writes them into " +
+                       ShownPath(m_filePath.filename()) + u".",
+                   MessageKind::Information);
   });
 }
 
@@ -197,7 +184,7 @@ bool DialogLogic::OnSave() {
       m_reports.Show(
           u"The checks are saved, but trimdeck cannot remember them for the package's "
           u"next release: " +
-              FromUtf8(notRemembered),
+              DecodedText(notRemembered),
           MessageKind::Warning);
     }
   });
@@ -212,7 +199,7 @@ bool DialogLogic::HasUnsavedChanges() const {
 bool DialogLogic::ConfirmLeavingFile() {
   if (!HasUnsavedChanges()) return true;
   const std::u16string question =
-      std::u16string(kSaveChangesQuestion) + Shown(m_filePath.filename()) + u"?";
+      std::u16string(kSaveChangesQuestion) + ShownPath(m_filePath.filename()) + u"?";
   switch (
       m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel}, Answer::Cancel)) {
     case Answer::Save:
@@ -228,10 +215,10 @@ std::u16string DialogLogic::WindowTitle() const {
   if (m_filePath.empty()) return std::u16string(kProgramName);
   std::u16string title;
   if (const std::optional<PackagePlace> place = PackageOf(m_filePath)) {
-    title = Shown(m_filePath.filename()) + u" \u2014 " + Shown(place->architecture);
-    if (!place->version.empty()) title += u" " + Shown(place->version);
+    title = ShownPath(m_filePath.filename()) + u" \u2014 " + ShownPath(place->architecture);
+    if (!place->version.empty()) title += u" " + ShownPath(place->version);
   } else {
-    title = Shown(m_filePath);
+    title = ShownPath(m_filePath);
   }
   return title + u" \u2014 " + std::u16string(kProgramName);
 }
@@ -244,7 +231,7 @@ bool DialogLogic::CanRestoreOriginal() {
 void DialogLogic::OnRestoreOriginal() {
   if (!CanRestoreOriginal()) return;
   const std::filesystem::path file = m_filePath;
-  const std::u16string name = Shown(file.filename());
+  const std::u16string name = ShownPath(file.filename());
   if (m_questions.Ask(u"Give " + name + u" back the content of " + name +
                           u".original, as it was before trimdeck first saved it? The checks "
                           u"shown now are lost.",

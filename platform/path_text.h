@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace trimdeck {
 
 // Paths as text, the same on every system: on Windows a path is UTF-16 and its text is UTF-8;
@@ -24,6 +26,11 @@ namespace trimdeck {
 #else
   return std::filesystem::path(text);
 #endif
+}
+
+// A path as a person reads it, as 16-bit text: its characters where its text is UTF-8.
+[[nodiscard]] inline std::u16string ShownPath(const std::filesystem::path& path) {
+  return DecodedText(std::string_view(PathText(path)));
 }
 
 }  // namespace trimdeck

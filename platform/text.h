@@ -26,6 +26,10 @@ void AppendBytes(std::u16string_view text, std::string& out);
 // Text for a reader, as 16-bit units: the characters that the file's bytes (one per character, as
 // read) stand for in UTF-8 where they are valid UTF-8, otherwise each byte as its character.
 [[nodiscard]] std::u16string DecodedText(std::u16string_view fileChars);
+// The same for bytes: a path's text, a UTF-8 message.
+[[nodiscard]] inline std::u16string DecodedText(std::string_view bytes) {
+  return DecodedText(FromBytes(bytes));
+}
 
 // Folds a 16-bit text for a comparison that ignores case: the letters of ASCII and Latin-1 become
 // small letters.

@@ -77,7 +77,8 @@ SelectionFileContent ParseSelectionFile(const std::string& text) {
                          std::to_string(kSelectionVersion));
   }
   SelectionFileContent content;
-  if (document.contains("release")) content.release = StringMember(document, "release", "the selection");
+  if (document.contains("release"))
+    content.release = StringMember(document, "release", "the selection");
   Selection& selection = content.selection;
   for (const nlohmann::json& board : ArrayMember(document, "boards", "the selection")) {
     SelectedBoard& selected = selection.boards.emplace_back();

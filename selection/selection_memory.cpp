@@ -28,22 +28,26 @@ std::string Counted(int count, const char* one, const char* many) {
   return GroupedCount(count) + " " + (count == 1 ? one : many);
 }
 
+// The file's absolute path, or the path as given where the current folder is not known.
+std::filesystem::path Absolute(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? file : absolute;
+}
+
 }  // namespace
 
 SelectionMemory::SelectionMemory(std::filesystem::path folder, FileSystem& files)
     : m_folder(std::move(folder)), m_files(files) {}
 
 std::filesystem::path SelectionMemory::UserFolder() {
-  const std::filesystem::path config =
-      ConfigFolder(CurrentHostSystem(), CurrentUserEnvironment());
+  const std::filesystem::path config = ConfigFolder(CurrentHostSystem(), CurrentUserEnvironment());
   return config.empty() ? config : config / "selections";
 }
 
 std::optional<PackagePlace> SelectionMemory::PlaceOf(
     const std::filesystem::path& boardsFile) const {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(boardsFile, error);
-  return PackageOf(error ? boardsFile : absolute);
+  return PackageOf(Absolute(boardsFile));
 }
 
 std::optional<std::filesystem::path> SelectionMemory::FileFor(const PackagePlace& place) const {
@@ -57,7 +61,8 @@ std::optional<std::filesystem::path> SelectionMemory::FileFor(const PackagePlace
 
 std::string SelectionMemory::Remember(const std::filesystem::path& boardsFile,
                                       const BoardTable& table) {
-  const std::optional<PackagePlace> place = PlaceOf(boardsFile);
+  const std::filesystem::path absolute = Absolute(boardsFile);
+  const std::optional<PackagePlace> place = PackageOf(absolute);
   if (!place) return {};
   const std::optional<std::filesystem::path> file = FileFor(*place);
   if (!file) {
@@ -65,12 +70,10 @@ std::string SelectionMemory::Remember(const std::filesystem::path& boardsFile,
   }
   std::error_code error;
   std::filesystem::create_directories(file->parent_path(), error);
-  if (error) return "cannot make the folder " + file->parent_path().string() + ": " + error.message();
+  if (error)
+    return "cannot make the folder " + file->parent_path().string() + ": " + error.message();
 
-  std::error_code noPath;
-  const std::filesystem::path absolute = std::filesystem::absolute(boardsFile, noPath);
-  nlohmann::ordered_json selection =
-      SelectionJson(table, (noPath ? boardsFile : absolute).string());
+  nlohmann::ordered_json selection = SelectionJson(table, absolute.string());
   nlohmann::ordered_json remembered;
   for (auto& [key, value] : selection.items()) {
     remembered[key] = std::move(value);
@@ -80,7 +83,8 @@ std::string SelectionMemory::Remember(const std::filesystem::path& boardsFile,
       remembered["release"] = Utf8OrLatin1(place->version.string());
     }
   }
-  if (!m_files.WriteWhole(*file, remembered.dump(2) + "\n")) return "cannot write " + file->string();
+  if (!m_files.WriteWhole(*file, remembered.dump(2) + "\n"))
+    return "cannot write " + file->string();
   return {};
 }
 

@@ -23,27 +23,8 @@ using Row = MemoryListRows::Row;
 using Rows = std::vector<Row>;
 namespace fs = std::filesystem;
 
-class RecordingFolders : public FolderOpener {
- public:
-  void Open(const fs::path& folder) override { opened.push_back(folder); }
-  std::vector<fs::path> opened;
-};
-
-// Answers each question with the next answer of its script, and keeps the questions.
-class ScriptedQuestions : public Questions {
- public:
-  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
-    asked.emplace_back(text);
-    offered = answers;
-    if (script.empty()) return escape;
-    const Answer answer = script.front();
-    script.erase(script.begin());
-    return answer;
-  }
-  std::vector<Answer> script;
-  std::vector<std::u16string> asked;
-  std::vector<Answer> offered;
-};
+using test::RecordingFolders;
+using test::ScriptedQuestions;
 
 class DialogLogicTest : public testing::Test {
  protected:

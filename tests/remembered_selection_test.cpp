@@ -6,6 +6,7 @@
 
 #include "selection/selection_file.h"
 #include "selection/selection_memory.h"
+#include "tests/board_fixtures.h"
 #include "tests/cli_runner.h"
 #include "tests/shown_states.h"
 #include "tests/test_support.h"
@@ -19,14 +20,8 @@ using test::ReadFile;
 using test::StatesOf;
 using test::WriteFile;
 
-constexpr std::string_view kOld =
-    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\n"
-    "b.name=B\nb.menu.cpu.x=X\n"
-    "gone.name=Gone\n";
-constexpr std::string_view kNew =
-    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
-    "b.name=B\nb.menu.cpu.x=X\n"
-    "fresh.name=Fresh\nfresh.menu.cpu.x=X\n";
+constexpr std::string_view kOld = test::kOlderRelease;
+constexpr std::string_view kNew = test::kNewerRelease;
 
 // A user's folders in a temporary folder: the home, the settings, an Arduino data folder and a
 // sketchbook, with the environment of this test pointing at them.

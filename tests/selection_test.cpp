@@ -6,6 +6,7 @@
 
 #include "catalogue/line_steps.h"
 #include "platform/text.h"
+#include "tests/board_fixtures.h"
 #include "tests/cli_runner.h"
 #include "tests/shown_states.h"
 #include "tests/test_support.h"
@@ -31,14 +32,8 @@ class SelectionTest : public testing::Test {
   test::TempDir out;
 };
 
-constexpr std::string_view kOld =
-    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\n"
-    "b.name=B\nb.menu.cpu.x=X\n"
-    "gone.name=Gone\n";
-constexpr std::string_view kNew =
-    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
-    "b.name=B\nb.menu.cpu.x=X\n"
-    "fresh.name=Fresh\nfresh.menu.cpu.x=X\n";
+constexpr std::string_view kOld = test::kOlderRelease;
+constexpr std::string_view kNew = test::kNewerRelease;
 
 TEST_F(SelectionTest, StatesGoOverToTheNewReleaseAndTheSummarySaysWhat) {
   WriteFile(dir / "old.txt", kOld);

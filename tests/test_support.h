@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "catalogue/board_table.h"
+#include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
+#include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 
@@ -56,6 +58,30 @@ struct CaseName {
 // Sets an environment variable of this process (and of the programs it starts) to a path, or
 // removes it when `value` is empty.
 void SetEnvironment(const char* name, const std::filesystem::path& value);
+
+// Answers each question with the next answer of its script (the escape answer when the script is
+// done), and keeps the questions and the answers offered last.
+class ScriptedQuestions : public Questions {
+ public:
+  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
+    asked.emplace_back(text);
+    offered = answers;
+    if (script.empty()) return escape;
+    const Answer answer = script.front();
+    script.erase(script.begin());
+    return answer;
+  }
+  std::vector<Answer> script;
+  std::vector<std::u16string> asked;
+  std::vector<Answer> offered;
+};
+
+// Keeps the folders that Folder opens.
+class RecordingFolders : public FolderOpener {
+ public:
+  void Open(const std::filesystem::path& folder) override { opened.push_back(folder); }
+  std::vector<std::filesystem::path> opened;
+};
 
 // A real board file of ../shared/corpus, by folder name.
 [[nodiscard]] std::filesystem::path CorpusFile(const std::string& folder);

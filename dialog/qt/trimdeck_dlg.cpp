@@ -63,15 +63,7 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
     m_ownFolders = std::make_unique<DesktopFolderOpener>();
     m_services.folders = m_ownFolders.get();
   }
-  if (m_services.files == nullptr) {
-    m_ownFiles = std::make_unique<DiskFileSystem>();
-    m_services.files = m_ownFiles.get();
-  }
-  if (m_services.memory == nullptr) {
-    m_ownMemory =
-        std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
-    m_services.memory = m_ownMemory.get();
-  }
+  m_own.Provide(m_services);
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
   // The template's size is the first and the least; the window grows, and the lists take the room.
   m_templateSize = size();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dialog/dialog_logic.h"
+#include "dialog/dialog_services.h"
 #include "dialog/qt/template_widgets.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
@@ -28,18 +29,6 @@ class ListBox;
 struct MenuEntry;
 class Questions;
 class SelectionMemory;
-
-// What the dialog uses of the world outside it; tests put recorders in place. A null member is the
-// real thing: message boxes, the desktop, the disk, a plain table.
-struct DialogServices {
-  MessageSink* messages = nullptr;
-  Questions* questions = nullptr;
-  FolderOpener* folders = nullptr;
-  FileSystem* files = nullptr;
-  DialogLogic::TableFactory newTable;
-  // The checks remembered per package; the user's own (SelectionMemory::UserFolder) when null.
-  SelectionMemory* memory = nullptr;
-};
 
 // The main window on Qt: the board, menu and item lists, the label, the package folder box and
 // the Folder, Save and Close buttons. It builds the widgets from the dialog template, connects
@@ -96,8 +85,7 @@ class CtrimdeckDlg : public QDialog {
   std::unique_ptr<MessageSink> m_ownMessages;
   std::unique_ptr<Questions> m_ownQuestions;
   std::unique_ptr<FolderOpener> m_ownFolders;
-  std::unique_ptr<FileSystem> m_ownFiles;
-  std::unique_ptr<SelectionMemory> m_ownMemory;
+  OwnServices m_own;  // the disk and the remembered checks, unless the caller gives them
 
   QIcon m_hIcon;
   std::vector<TemplateControl> m_controls;

@@ -78,19 +78,13 @@ class HeldDrawing {
 
 }  // namespace
 
-CtrimdeckDlg::CtrimdeckDlg(DialogServices services) : m_services(std::move(services)) {
+CtrimdeckDlg::CtrimdeckDlg() : CtrimdeckDlg(Win32DialogServices()) {}
+
+CtrimdeckDlg::CtrimdeckDlg(Win32DialogServices services) : m_services(std::move(services)) {
   if (m_services.messages == nullptr) m_services.messages = &m_ownMessages;
   if (m_services.questions == nullptr) m_services.questions = &m_ownQuestions;
   if (m_services.folders == nullptr) m_services.folders = &m_ownFolders;
-  if (m_services.files == nullptr) {
-    m_ownFiles = std::make_unique<DiskFileSystem>();
-    m_services.files = m_ownFiles.get();
-  }
-  if (m_services.memory == nullptr) {
-    m_ownMemory =
-        std::make_unique<SelectionMemory>(SelectionMemory::UserFolder(), *m_services.files);
-    m_services.memory = m_ownMemory.get();
-  }
+  m_own.Provide(m_services);
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   m_hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON,
                                             ::GetSystemMetrics(SM_CXICON),

@@ -14,6 +14,7 @@
 
 #include "dialog/context_menu.h"
 #include "dialog/dialog_logic.h"
+#include "dialog/dialog_services.h"
 #include "dialog/grow_layout.h"
 #include "dialog/win32/list_view_rows.h"
 #include "dialog/win32/message_boxes.h"
@@ -23,16 +24,9 @@ namespace trimdeck {
 class FileSystem;
 class SelectionMemory;
 
-// What the dialog uses of the world; each that is not given is the real one (message boxes, the
-// shell, the disk, the user's remembered checks). Tests give their own, and may choose a context
-// menu's entry in place of the user (the index of the entry, or -1 for none).
-struct DialogServices {
-  MessageSink* messages = nullptr;
-  Questions* questions = nullptr;
-  FolderOpener* folders = nullptr;
-  FileSystem* files = nullptr;
-  DialogLogic::TableFactory newTable;
-  SelectionMemory* memory = nullptr;
+// The services of every window, and this one's own: tests may choose a context menu's entry in
+// place of the user (the index of the entry, or -1 for none).
+struct Win32DialogServices : DialogServices {
   std::function<int(const std::vector<MenuEntry>&)> chooseMenuEntry;
   // Where the window keeps its size for the next start, under HKEY_CURRENT_USER; empty for
   // nowhere.
@@ -44,7 +38,8 @@ struct DialogServices {
 // every user action goes to its DialogLogic, which does the work.
 class CtrimdeckDlg {
  public:
-  explicit CtrimdeckDlg(DialogServices services = {});
+  CtrimdeckDlg();
+  explicit CtrimdeckDlg(Win32DialogServices services);
   ~CtrimdeckDlg();
   CtrimdeckDlg(const CtrimdeckDlg&) = delete;
   CtrimdeckDlg& operator=(const CtrimdeckDlg&) = delete;
@@ -94,12 +89,11 @@ class CtrimdeckDlg {
   void KeepSize();
   [[nodiscard]] std::u16string TextOf(int controlId) const;
 
-  DialogServices m_services;
+  Win32DialogServices m_services;
   MessageBoxes m_ownMessages;
   QuestionBoxes m_ownQuestions;
   ShellFolderOpener m_ownFolders;
-  std::unique_ptr<FileSystem> m_ownFiles;
-  std::unique_ptr<SelectionMemory> m_ownMemory;
+  OwnServices m_own;  // the disk and the remembered checks, unless the caller gives them
   HWND m_hwnd = nullptr;
   bool m_modal = false;
   bool m_ended = false;

@@ -18,6 +18,7 @@
 #include "dialog/questions.h"
 #include "platform/errors.h"
 #include "res/resource.h"
+#include "tests/board_fixtures.h"
 #include "tests/window/window_test_support.h"
 
 using namespace trimdeck;
@@ -25,15 +26,7 @@ using namespace trimdeck::test;
 
 namespace {
 
-// Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
-constexpr char kFixture[] =
-    "uno.name=Arduino Uno\n"
-    "uno.menu.cpu.a=A\n"
-    "#uno.menu.cpu.b=B\n"
-    "uno.menu.clock.fast=F\n"
-    "#mega.name=Arduino Mega\n"
-    "#mega.menu.cpu.m1=M1\n"
-    "mega.menu.cpu.m2=M2\n";
+constexpr const char* kFixture = test::kUnoAndMega;
 
 // The real board files in 8-bit text (one more holds UTF-16).
 constexpr const char* kEightBitCorpus[] = {"HelTecAutomation__CubeCell-Arduino",

@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "res/resource.h"
 #include "rewrite/board_file_saver.h"
+#include "tests/board_fixtures.h"
 #include "tests/test_support.h"
 #include "tests/windows/win32_test_support.h"
 
@@ -33,34 +34,10 @@ using test::Key;
 using test::Pump;
 using test::RowPoint;
 
-// Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
-constexpr std::string_view kFixture =
-    "uno.name=Arduino Uno\n"
-    "uno.menu.cpu.a=A\n"
-    "#uno.menu.cpu.b=B\n"
-    "uno.menu.clock.fast=F\n"
-    "#mega.name=Arduino Mega\n"
-    "#mega.menu.cpu.m1=M1\n"
-    "mega.menu.cpu.m2=M2\n";
+constexpr std::string_view kFixture = test::kUnoAndMega;
 
-class ScriptedQuestions : public Questions {
- public:
-  Answer Ask(std::u16string_view text, const std::vector<Answer>&, Answer escape) override {
-    asked.emplace_back(text);
-    if (script.empty()) return escape;
-    const Answer answer = script.front();
-    script.erase(script.begin());
-    return answer;
-  }
-  std::vector<Answer> script;
-  std::vector<std::u16string> asked;
-};
-
-class RecordingFolders : public FolderOpener {
- public:
-  void Open(const fs::path& folder) override { opened.push_back(folder); }
-  std::vector<fs::path> opened;
-};
+using test::RecordingFolders;
+using test::ScriptedQuestions;
 
 class Win32DialogTest : public testing::Test {
  protected:
@@ -134,7 +111,7 @@ class Win32DialogTest : public testing::Test {
   RecordingMessageSink messages;
   ScriptedQuestions questions;
   RecordingFolders folders;
-  DialogServices services;
+  Win32DialogServices services;
   std::unique_ptr<CtrimdeckDlg> dialog;
   HWND hwnd = nullptr;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+// Small board files that several tests use, each for what it shows.
+namespace trimdeck::test {
+
+// Two boards: Uno checked, with an item commented out; Mega commented out, one item still active.
+inline constexpr char kUnoAndMega[] =
+    "uno.name=Arduino Uno\n"
+    "uno.menu.cpu.a=A\n"
+    "#uno.menu.cpu.b=B\n"
+    "uno.menu.clock.fast=F\n"
+    "#mega.name=Arduino Mega\n"
+    "#mega.menu.cpu.m1=M1\n"
+    "mega.menu.cpu.m2=M2\n";
+
+// Two releases of a package: the newer has an item more in board a, no board "gone", and a
+// board "fresh".
+inline constexpr char kOlderRelease[] =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\n"
+    "b.name=B\nb.menu.cpu.x=X\n"
+    "gone.name=Gone\n";
+inline constexpr char kNewerRelease[] =
+    "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
+    "b.name=B\nb.menu.cpu.x=X\n"
+    "fresh.name=Fresh\nfresh.menu.cpu.x=X\n";
+
+}  // namespace trimdeck::test
