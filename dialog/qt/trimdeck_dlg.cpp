@@ -184,12 +184,13 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CtrimdeckDlg::RunEntry(const MenuEntry& entry) {
-  if (entry.command == MenuCommand::Open) {
-    OnOpen();
-  } else if (entry.command == MenuCommand::About) {
-    OnSysCommand(IDM_ABOUT);
-  } else {
-    RunMenuEntry(entry, *m_logic);
+  if (!RunMenuEntry(entry, *m_logic)) {
+    // What the logic does not run is the window's own: its file dialog, its About box.
+    if (entry.command == MenuCommand::Open) {
+      OnOpen();
+    } else {
+      OnSysCommand(IDM_ABOUT);
+    }
   }
   ShowTitle();
 }

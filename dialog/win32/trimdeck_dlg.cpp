@@ -440,13 +440,18 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
 }
 
 void CtrimdeckDlg::RunEntry(const MenuEntry& entry) {
-  if (entry.command == MenuCommand::Open) {
-    OnOpen();
-  } else if (entry.command == MenuCommand::About) {
-    OnSysCommand(IDM_ABOUT);
-  } else {
+  bool ran = false;
+  {
     HeldDrawing held{m_boardList->hwnd(), m_itemList->hwnd()};
-    RunMenuEntry(entry, *m_logic);
+    ran = RunMenuEntry(entry, *m_logic);
+  }
+  if (!ran) {
+    // What the logic does not run is the window's own: its file dialog, its About box.
+    if (entry.command == MenuCommand::Open) {
+      OnOpen();
+    } else {
+      OnSysCommand(IDM_ABOUT);
+    }
   }
   ShowTitle();
 }
