@@ -481,7 +481,9 @@ TEST_F(Win32DialogTest, TrimdeckExeOpensTheFileOfItsCommandLine) {
 }
 
 TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
+  // A key of this test alone, empty at the start: Wine gives out the same process ids again.
   const std::wstring key = L"Software\\trimdeck-test-" + std::to_wstring(::GetCurrentProcessId());
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
   services.settingsKey = key;
   RECT frame{};
   {
@@ -492,11 +494,13 @@ TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
                    frame.bottom - frame.top + 60, SWP_NOMOVE | SWP_NOZORDER);
     Pump(first.hwnd());
   }
-  CtrimdeckDlg next(services);
-  ASSERT_NE(next.Create(), nullptr);
-  Pump(next.hwnd());
   RECT kept{};
-  ::GetWindowRect(next.hwnd(), &kept);
+  {
+    CtrimdeckDlg next(services);
+    ASSERT_NE(next.Create(), nullptr);
+    Pump(next.hwnd());
+    ::GetWindowRect(next.hwnd(), &kept);
+  }  // it keeps its size too as it goes, before the key is removed
   EXPECT_EQ(kept.right - kept.left, frame.right - frame.left + 120);
   EXPECT_EQ(kept.bottom - kept.top, frame.bottom - frame.top + 60);
   ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
