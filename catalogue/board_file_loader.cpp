@@ -1,10 +1,12 @@
 #include "catalogue/board_file_loader.h"
 
+#include "catalogue/board_file_paths.h"
 #include "catalogue/board_table.h"
 #include "catalogue/line_steps.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 
@@ -12,13 +14,56 @@ namespace trimdeck {
 
 namespace {
 
+bool IsCommented(std::u16string_view line) {
+  return !line.empty() && line.front() == u'#';
+}
+
+// Whether each line of `reader`'s text is commented out, by place.
+std::vector<bool> CommentedLines(TextReader& reader) {
+  std::vector<bool> commented;
+  std::u16string line;
+  while (reader.ReadString(line)) commented.push_back(IsCommented(line));
+  return commented;
+}
+
+std::string GroupedCount(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The author's commented lines: the backup's where it has the file's lines, else `inFile`.
+std::vector<bool> AuthorCommentedLines(const std::filesystem::path& path, std::vector<bool> inFile,
+                                       MessageSink& messages, FileSystem& files) {
+  const std::filesystem::path backupPath = WithSuffix(path, kBackupSuffix);
+  const std::unique_ptr<ByteSource> backup = files.OpenRead(backupPath);
+  if (!backup)
+    return inFile;  // no backup (or none that is a file): the file is as the author left it
+  std::string reason;
+  try {
+    TextReader reader(*backup, backupPath);
+    std::vector<bool> inBackup = CommentedLines(reader);
+    if (inBackup.size() == inFile.size()) return inBackup;
+    reason = PathText(backupPath) + " has " + GroupedCount(inBackup.size()) +
+             " lines and the file " + GroupedCount(inFile.size()) +
+             ", so the file was edited since its first Save";
+  } catch (const PlatformError& error) {
+    reason = "the backup cannot be read: " + std::string(error.what());
+  }
+  messages.Show(std::u16string(kBackupLinesDiffer) +
+                DecodedText(": " + reason +
+                            ". The lines commented out in the file as it is now are taken as the "
+                            "package author's, which no check makes active again"));
+  return inFile;
+}
+
 void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& table) {
   if (!shape.value) {
     throw InvalidArgumentError("Invalid argument: the name line of board \"" +
                                    ToBytes(shape.boardId) + "\" has no value outside quotes",
                                lineNumber);
   }
-  table.AppendBoard(*shape.value, shape.boardId, shape.lineState);
+  table.AppendBoard(*shape.value, shape.boardId, shape.lineState, lineNumber);
 }
 
 void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::size_t lineNumber,
@@ -52,9 +97,11 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
   std::u16string line;
   LineShape shape;
   std::size_t lineNumber = 0;
+  std::vector<bool> commented;
   try {
     while (reader.ReadString(line)) {
       ++lineNumber;
+      commented.push_back(IsCommented(line));
       if (!ReadLineShape(line, shape)) continue;
       if (shape.IsNameLine()) {
         ReadNameLine(shape, lineNumber, table);
@@ -72,6 +119,7 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
     messages.Show(kNotEightBitText);
     return {};
   }
+  table.SetAuthorCommentedLines(AuthorCommentedLines(path, std::move(commented), messages, files));
   return {path, stampAtOpen};
 }
 

@@ -15,6 +15,10 @@ inline constexpr std::u16string_view kNotEightBitText =
     u"The file holds a zero byte: it is not 8-bit text (UTF-16 text, for instance) and is not "
     u"loaded";
 
+// Said at load when the backup cannot tell which lines the package's author commented out.
+inline constexpr std::u16string_view kBackupLinesDiffer =
+    u"The file and its backup no longer have the same number of lines";
+
 // What a Save needs of a load.
 struct LoadResult {
   std::filesystem::path path;  // the file, once read to its end; empty when it was not
@@ -24,6 +28,12 @@ struct LoadResult {
 // Reads the board file at `path` into `table`: every name line becomes a board, in file order,
 // and every menu item line whose board came before it an item; the table also takes each menu's
 // title and each item's label. The table is emptied first, whatever happens next.
+//
+// The table also learns which lines the package's author commented out, by place: those commented
+// in the backup FILE.original where one exists (a Save only adds or takes off a leading "#", so
+// line N of the file is line N of the backup), and otherwise those commented in the file as
+// loaded. When the backup has another number of lines (the file was edited by hand), or cannot be
+// read, that is said (kBackupLinesDiffer) and the file's own commented lines are taken.
 //
 // Answers the path only once the file has been read to its end, so that a Save never writes to a
 // file that this load did not read completely. Reports go to `messages` with the line they are

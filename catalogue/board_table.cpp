@@ -36,17 +36,32 @@ void BoardTable::Clear() noexcept {
   m_menus.Clear();
   m_items.Clear();
   m_menuTitles.clear();
+  m_authorLines.clear();
   m_lastBoard = m_lastMenuBoard = m_lastItemBoard = -1;
 }
 
+void BoardTable::SetAuthorCommentedLines(std::vector<bool> lines) {
+  m_authorLines = std::move(lines);
+  for (BoardRecord& board : m_boards) {
+    // A line that the author commented and that stands active (a hand edit) is nobody's comment.
+    board.authorCommented = board.loadedState == Unchecked && IsAuthorCommentedLine(board.line);
+    for (MenuRecord& menu : board.menus) {
+      for (MenuItemRecord& item : menu.items) {
+        item.authorCommented = item.loadedState == Unchecked && IsAuthorCommentedLine(item.line);
+      }
+    }
+  }
+}
+
 std::int32_t BoardTable::AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
-                                     CheckState state) {
+                                     CheckState state, std::size_t line) {
   const auto index = static_cast<std::int32_t>(m_boards.size());
   BoardRecord& record = m_boards.emplace_back();
   record.displayName = displayName;
   record.boardId = boardId;
   record.state = state;
   record.loadedState = state;
+  record.line = line;
   // emplace keeps the entry already there: the first record with a name stays the one found.
   m_firstWithId.push_back(m_boardsById.Insert(-1, -1, record.boardId, index, IdOf()) == index);
   m_boardsByDisplayName.Insert(-1, -1, record.displayName, index, DisplayNameOf());
@@ -79,6 +94,7 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   newItem.name = item;
   newItem.state = state;
   newItem.loadedState = state;
+  newItem.line = line;
   const std::int32_t found = m_items.Insert(*board, *menuIndex, item, next, ItemNameOf());
   if (found != next) menuRecord.items.pop_back();
   m_lastItemBoard = *board;

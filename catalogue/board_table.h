@@ -30,6 +30,11 @@ struct MenuItemRecord {
   // none.
   std::u16string label;
   bool hasLabel = false;
+  // The line of the file (counted from 1) that made the item: its first line.
+  std::size_t line = 0;
+  // The package's author commented the item out (its first line is one of the author's commented
+  // lines): no check brings it back.
+  bool authorCommented = false;
 };
 
 struct MenuRecord {
@@ -43,7 +48,18 @@ struct BoardRecord {
   CheckState state = Checked;
   CheckState loadedState = Checked;  // as MenuItemRecord::loadedState
   std::vector<MenuRecord> menus;
+  std::size_t line = 0;          // its name line, counted from 1
+  bool authorCommented = false;  // as MenuItemRecord::authorCommented, by the name line
 };
+
+// Gives a board or an item `state`, unless it is to be checked and the package's author commented
+// it out: that one stays as it is. Answers whether it now has `state`.
+template <typename Record>
+bool SetCheck(Record& record, CheckState state) {
+  if (state == Checked && record.authorCommented) return false;
+  record.state = state;
+  return true;
+}
 
 // Where an item stands in the table.
 struct ItemAddress {
@@ -93,10 +109,18 @@ class BoardTable {
   // later counts as a change since the file was written.
   void MarkStatesWritten() noexcept;
 
+  // The lines that the package's author commented out, by place (index 0 is line 1): a Save never
+  // makes them active. The loader sets them; boards and items made by such a line are marked
+  // authorCommented.
+  void SetAuthorCommentedLines(std::vector<bool> lines);
+  [[nodiscard]] bool IsAuthorCommentedLine(std::size_t line) const noexcept {
+    return line >= 1 && line <= m_authorLines.size() && m_authorLines[line - 1];
+  }
+
   // Appends a board with no menus and answers its index. A board id that an earlier record has
   // gets a record of its own, which no lookup by id finds.
   std::int32_t AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
-                           CheckState state);
+                           CheckState state, std::size_t line = 0);
 
   // Records the item under the menu of the first board with this id, creating the menu and the
   // item as needed; an item already recorded keeps its state. Answers where the item stands, or
@@ -161,6 +185,7 @@ class BoardTable {
   NameIndex m_menus;                // (board, -1, menu name)
   NameIndex m_items;                // (board, menu, item name)
   detail::TextMap m_menuTitles;
+  std::vector<bool> m_authorLines;
   std::vector<bool> m_firstWithId;  // per record: no earlier record has its id
   // The last answers of the lookups: the lines of a board, a menu and an item mostly stand
   // together in a file, in the order in which the entries were added, so most lookups are

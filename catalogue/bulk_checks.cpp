@@ -7,9 +7,9 @@
 namespace trimdeck {
 
 void CheckBoardWithItems(BoardRecord& board) {
-  board.state = Checked;
+  if (!SetCheck(board, Checked)) return;
   for (MenuRecord& menu : board.menus) {
-    for (MenuItemRecord& item : menu.items) item.state = Checked;
+    for (MenuItemRecord& item : menu.items) (void)SetCheck(item, Checked);
   }
 }
 

@@ -12,12 +12,14 @@ class BoardTable;
 struct BoardRecord;
 
 // Checks the board and every item of all its menus: checking a board again brings all of it back.
+// What the package's author commented out (the board, or some of its items) stays unchecked.
 void CheckBoardWithItems(BoardRecord& board);
 
 // Checks each of `boards` (indexes) with all its items and unchecks every other board.
 void CheckOnly(BoardTable& table, const std::vector<std::int32_t>& boards);
 
-// Gives every board `state`; checked boards get all their items checked too.
+// Gives every board `state`; checked boards get all their items checked too. Checking passes over
+// what the package's author commented out.
 void SetEveryBoard(BoardTable& table, CheckState state);
 
 }  // namespace trimdeck

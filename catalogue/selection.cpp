@@ -8,9 +8,6 @@
 #include "platform/text.h"
 
 namespace trimdeck {
-namespace {
-
-}  // namespace
 
 std::vector<std::u16string> NameCandidates(const std::string& utf8) {
   std::vector<std::u16string> candidates{FromBytes(utf8)};
@@ -49,7 +46,7 @@ SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bo
       continue;
     }
     BoardRecord& record = table.board(*board);
-    record.state = selected.checked ? Checked : Unchecked;
+    (void)SetCheck(record, selected.checked ? Checked : Unchecked);
     if (namedBoards.insert(*board).second) ++counts.boardsSet;
     for (const SelectedMenu& selectedMenu : selected.menus) {
       const auto menu = FindByName(selectedMenu.name, [&](const std::u16string& name) {
@@ -67,7 +64,8 @@ SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bo
                               selectedItem.name);
           continue;
         }
-        record.menus[*menu].items[*item].state = selectedItem.checked ? Checked : Unchecked;
+        (void)SetCheck(record.menus[*menu].items[*item],
+                       selectedItem.checked ? Checked : Unchecked);
         if (namedItems.insert({*board, *menu, *item}).second) ++counts.itemsSet;
       }
     }

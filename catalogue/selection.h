@@ -53,7 +53,8 @@ struct SelectionCounts {
 // name; the first board with an id) the selection's state. A name matches the file's bytes as
 // UTF-8 first, then as one byte per character. Boards of the table that the selection does not
 // name stay as they are, or are unchecked with `uncheckNewBoards`; their items, and items new in a
-// named board, stay as they are. Each entry of the selection that the table lacks is added to
+// named board, stay as they are; so does what the package's author commented out, which no
+// selection checks. Each entry of the selection that the table lacks is added to
 // `notInFile` as "board ID" or "item ID MENU ITEM".
 SelectionCounts ApplySelection(const Selection& selection, BoardTable& table, bool uncheckNewBoards,
                                std::vector<std::string>& notInFile);

@@ -14,7 +14,6 @@
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "rewrite/board_file_saver.h"
-#include "rewrite/previous_comments.h"
 #include "rewrite/recovery.h"
 #include "selection/selection_file.h"
 #include "selection/selection_memory.h"
@@ -25,6 +24,11 @@ namespace {
 
 std::string NoSuchBoard(const std::string& id) {
   return "no board with the id \"" + id + "\"";
+}
+
+// A board or item that the package's author disabled is not checked: it may not build.
+std::string CommentedByAuthor(const std::string& what) {
+  return "the package's author commented out " + what + ", which stays so";
 }
 
 // Sets the states of one change; the error text when a name is not in the table.
@@ -38,10 +42,10 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   if (change.kind == Kind::Only) {
     std::vector<std::int32_t> boards;
     for (const std::string& id : change.boards) {
-      const auto board = FindByName(id, [&](const std::u16string& name) {
-        return table.FindBoardById(name);
-      });
+      const auto board =
+          FindByName(id, [&](const std::u16string& name) { return table.FindBoardById(name); });
       if (!board) return NoSuchBoard(id);
+      if (table.board(*board).authorCommented) return CommentedByAuthor("board \"" + id + "\"");
       boards.push_back(*board);
     }
     CheckOnly(table, boards);
@@ -52,6 +56,9 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   if (!board) return NoSuchBoard(change.board);
   BoardRecord& record = table.board(*board);
   if (change.kind == Kind::Board) {
+    if (change.checked && record.authorCommented) {
+      return CommentedByAuthor("board \"" + change.board + "\"");
+    }
     record.state = state;
     if (change.checked) CheckBoardWithItems(record);
     return std::nullopt;
@@ -66,7 +73,12 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
     return "menu \"" + change.menu + "\" of board \"" + change.board + "\" has no item \"" +
            change.item + "\"";
   }
-  record.menus[*menu].items[*item].state = state;
+  MenuItemRecord& itemRecord = record.menus[*menu].items[*item];
+  if (change.checked && itemRecord.authorCommented) {
+    return CommentedByAuthor("item \"" + change.item + "\" of menu \"" + change.menu +
+                             "\" of board \"" + change.board + "\"");
+  }
+  itemRecord.state = state;
   return std::nullopt;
 }
 
@@ -75,12 +87,10 @@ void PrintDryRun(LoadedFile& loaded) {
   const std::optional<std::string> read = ReadWhole(loaded.files, loaded.filePath);
   if (!read) throw FileError(loaded.filePath, "Failed to open file " + PathText(loaded.filePath));
   const std::string& before = *read;
-  const std::filesystem::path backup = WithSuffix(loaded.filePath, kBackupSuffix);
-  PreviousComments previous(loaded.files, backup, loaded.files.Exists(backup));
   MemorySource source(before);
   TextReader reader(source, loaded.filePath);
   MemorySink after;
-  RewriteBoardText(reader, after, loaded.table, previous);
+  RewriteBoardText(reader, after, loaded.table);
   std::cout << UnifiedDiff(before, after.bytes, PathText(loaded.filePath));
 }
 
@@ -92,19 +102,20 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
     if (!text) throw SelectionError("it cannot be opened");
     selection = ParseSelection(*text);
   } catch (const SelectionError& error) {
-    PrintError("the selection file " + PathText(options.selection) + " cannot be used: " + error.what() +
-               "; nothing was written");
+    PrintError("the selection file " + PathText(options.selection) +
+               " cannot be used: " + error.what() + "; nothing was written");
     return false;
   }
   std::vector<std::string> notInFile;
   const SelectionCounts counts =
       ApplySelection(selection, loaded.table, options.uncheckNewBoards, notInFile);
   for (const std::string& entry : notInFile) PrintError(entry + ": not in this file, skipped");
-  std::cout << "Selection " << PathText(options.selection) << ": set " << counts.boardsSet << " boards and "
-            << counts.itemsSet << " items; skipped " << counts.boardsSkipped << " boards and "
-            << counts.itemsSkipped << " items not in this file; new " << counts.boardsNew
-            << " boards (" << (options.uncheckNewBoards ? "unchecked" : "kept as loaded")
-            << ") and " << counts.itemsNew << " items (kept as loaded)\n";
+  std::cout << "Selection " << PathText(options.selection) << ": set " << counts.boardsSet
+            << " boards and " << counts.itemsSet << " items; skipped " << counts.boardsSkipped
+            << " boards and " << counts.itemsSkipped << " items not in this file; new "
+            << counts.boardsNew << " boards ("
+            << (options.uncheckNewBoards ? "unchecked" : "kept as loaded") << ") and "
+            << counts.itemsNew << " items (kept as loaded)\n";
   return true;
 }
 
@@ -189,8 +200,10 @@ int RunApply(const ApplyOptions& options) {
       status = 0;
       const std::string notRemembered = memory.Remember(loaded.filePath, loaded.table);
       if (!notRemembered.empty()) {
-        PrintError("saved " + PathText(options.file) + ", but its checks are not remembered for the next "
-                   "release: " + notRemembered);
+        PrintError("saved " + PathText(options.file) +
+                   ", but its checks are not remembered for the next "
+                   "release: " +
+                   notRemembered);
       }
     }
   });

@@ -14,8 +14,11 @@ namespace trimdeck::cli {
 
 namespace {
 
-const char* Box(CheckState state) {
-  return state == Checked ? "[x] " : "[ ] ";
+// "[#]" for what the package's author commented out: no check brings it back.
+template <typename Record>
+const char* Box(const Record& record) {
+  if (record.authorCommented) return "[#] ";
+  return record.state == Checked ? "[x] " : "[ ] ";
 }
 
 // "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
@@ -33,14 +36,14 @@ void PrintText(const BoardTable& table) {
   std::string out;
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
-    out += Box(board.state);
+    out += Box(board);
     AppendNamed(out, board.boardId, board.displayName);
     for (const MenuRecord& menu : board.menus) {
       out += "      menu ";
       AppendNamed(out, menu.name, table.MenuTitle(menu.name).value_or(u""));
       for (const MenuItemRecord& item : menu.items) {
         out += "        ";
-        out += Box(item.state);
+        out += Box(item);
         AppendNamed(out, item.name, item.label);
       }
     }
@@ -51,7 +54,7 @@ void PrintText(const BoardTable& table) {
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();
   for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
-    boards.push_back(BoardJson(loaded.table, loaded.table.board(b)));
+    boards.push_back(BoardJson(loaded.table, loaded.table.board(b), true));
   }
   nlohmann::ordered_json messages = nlohmann::ordered_json::array();
   for (const std::string& text : loaded.messages.texts) messages.push_back(Utf8OrLatin1(text));

@@ -267,13 +267,13 @@ void DialogLogic::OnSetShownBoards(bool checked) {
   RunHandler([&] {
     for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
       if (m_lists.boards.IsRowHidden(row)) continue;
-      m_lists.boards.SetCheck(row, checked ? 1 : 0);
       BoardRecord& board = m_boards->board(row);
       if (checked) {
         CheckBoardWithItems(board);
       } else {
         board.state = Unchecked;
       }
+      m_lists.boards.SetCheck(row, board.state == Checked ? 1 : 0);
     }
     RelistShownItems();
   });
@@ -284,7 +284,7 @@ void DialogLogic::OnCheckOnlyBoard(int row) {
     if (row < 0 || row >= m_boards->boardCount()) return;
     CheckOnly(*m_boards, {row});
     for (int r = 0; r < m_lists.boards.RowCount() && r < m_boards->boardCount(); ++r) {
-      m_lists.boards.SetCheck(r, r == row ? 1 : 0);
+      m_lists.boards.SetCheck(r, m_boards->board(r).state == Checked ? 1 : 0);
     }
     RelistShownItems();
   });

@@ -59,14 +59,17 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
   }
 }
 
-void StoreBoardChecks(BoardTable& table, const CheckListRows& boards) {
+void StoreBoardChecks(BoardTable& table, CheckListRows& boards) {
   if (boards.RowCount() == 0) return;
   // Row i is record i; the count is asked again for each row, and rows beyond the records (which a
   // load never makes) are left alone.
   for (int i = 0; i < boards.RowCount() && i < table.boardCount(); ++i) {
     BoardRecord& record = table.board(i);
     if (boards.Check(i) == 1) {
-      record.state = CheckState::Checked;
+      if (!SetCheck(record, CheckState::Checked)) {
+        boards.SetCheck(i, 0);
+        continue;
+      }
       if (boards.SelectedRow() == i) CheckBoardWithItems(record);
     } else {
       record.state = CheckState::Unchecked;
@@ -75,7 +78,7 @@ void StoreBoardChecks(BoardTable& table, const CheckListRows& boards) {
 }
 
 void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& menus,
-                     const CheckListRows& items) {
+                     CheckListRows& items) {
   const std::u16string boardText = SelectedText(boards);
   const std::u16string menuText = SelectedText(menus);
   const auto board = table.FindBoardByDisplayName(boardText);
@@ -84,7 +87,8 @@ void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& 
   if (!menu) return;
   MenuRecord& record = table.board(*board).menus[*menu];
   for (int k = 0; k < items.RowCount() && k < static_cast<int>(record.items.size()); ++k) {
-    record.items[k].state = items.Check(k) == 1 ? CheckState::Checked : CheckState::Unchecked;
+    const CheckState state = items.Check(k) == 1 ? CheckState::Checked : CheckState::Unchecked;
+    if (!SetCheck(record.items[k], state)) items.SetCheck(k, 0);
   }
 }
 

@@ -31,12 +31,14 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
 
 // After a check of the board list changed: every board takes its row's check. A checked board that
 // is also the selected row gets every item of every menu checked, so that unchecking a board and
-// checking it again checks all of its items; an unchecked board's items keep their states.
-void StoreBoardChecks(BoardTable& table, const CheckListRows& boards);
+// checking it again checks all of its items; an unchecked board's items keep their states. A board
+// that the package's author commented out stays unchecked, and so does its row.
+void StoreBoardChecks(BoardTable& table, CheckListRows& boards);
 
 // After a check of the item list changed: every item of the menu shown takes its row's check. The
-// board's own state does not change.
+// board's own state does not change. An item that the package's author commented out stays
+// unchecked, and so does its row.
 void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& menus,
-                     const CheckListRows& items);
+                     CheckListRows& items);
 
 }  // namespace trimdeck

@@ -33,6 +33,7 @@ bool TextReader::Fill() {
 bool TextReader::ReadString(std::u16string& line) {
   line.clear();
   m_lineEndedWithLf = false;
+  m_lineEndedWithCrLf = false;
   m_lineBytes.reset();
   if (m_finished) return false;
   bool any = false;        // whether this line has begun: a final line may be empty but for a CR
@@ -73,7 +74,8 @@ bool TextReader::ReadString(std::u16string& line) {
       if (c == '\n') {
         ++m_position;
         m_lineEndedWithLf = true;
-        return true;  // a CR just before the LF is dropped
+        m_lineEndedWithCrLf = pendingCr;
+        return true;  // a CR just before the LF is part of the line end, not of the line
       }
       if (pendingCr) {
         line.push_back(u'\r');

@@ -26,9 +26,13 @@ class TextReader {
   // The next line, without its line end, in `line`; false at the end of the text.
   [[nodiscard]] bool ReadString(std::u16string& line);
 
-  // After ReadString answered true: whether that line ended with an LF, rather than at the end of
-  // the text.
-  [[nodiscard]] bool LineEndedWithLineFeed() const noexcept { return m_lineEndedWithLf; }
+  // After ReadString answered true: the bytes that ended that line as the text holds them, "\r\n",
+  // "\n", or none at the end of the text; a rewrite writes the same after the line.
+  [[nodiscard]] std::string_view LineEnd() const noexcept {
+    return m_lineEndedWithCrLf
+               ? std::string_view("\r\n", 2)
+               : (m_lineEndedWithLf ? std::string_view("\n", 1) : std::string_view());
+  }
 
   // After ReadString answered true: the bytes that the line was read from, when they stood
   // together in the reader's buffer and needed no rule but the plain one (no CR in them), so that
@@ -60,6 +64,7 @@ class TextReader {
   bool m_finished = false;
   bool m_endedAtMark = false;
   bool m_lineEndedWithLf = false;
+  bool m_lineEndedWithCrLf = false;
 };
 
 }  // namespace trimdeck

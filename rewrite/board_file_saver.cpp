@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "rewrite/changed_boards.h"
-#include "rewrite/previous_comments.h"
 #include "rewrite/rewrite_line.h"
 
 namespace trimdeck {
@@ -30,23 +29,18 @@ bool RestoreFromCopy(FileSystem& files, const std::filesystem::path& copyPath,
 
 }  // namespace
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, const char* suffix) {
-  std::filesystem::path result = path;
-  result += suffix;
-  return result;
-}
-
-void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table,
-                      PreviousComments& previous) {
+void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table) {
   std::u16string line;
+  std::size_t lineNumber = 0;
   std::string out;
   LineShape shape;
   ChangedBoards changed(table);
   while (reader.ReadString(line)) {
+    ++lineNumber;
     out.clear();
     std::u16string_view text = line;
     const LineAction action =
-        changed.KeepsLine(line) ? LineAction::Keep : DecideLine(line, table, &previous, shape);
+        changed.KeepsLine(line) ? LineAction::Keep : DecideLine(line, lineNumber, table, shape);
     const std::optional<std::string_view> bytes = reader.LineBytes();
     switch (action) {
       case LineAction::Comment:
@@ -63,14 +57,9 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
     } else {
       AppendBytes(text, out);
     }
-    // A line that ends in a CR of its own (it stood before a CR LF, or before the end of the text)
-    // would lose that CR to an LF, which makes it a line end: it keeps the CR LF it had, or stays
-    // unterminated, byte for byte as it was.
-    if (!out.empty() && out.back() == '\r') {
-      if (reader.LineEndedWithLineFeed()) out.append("\r\n");
-    } else {
-      out.push_back('\n');
-    }
+    // Each line keeps its own line end, so that a file written on Windows stays CR LF and a Save
+    // that changes no check changes no byte.
+    out.append(reader.LineEnd());
     sink.Write(out);
   }
   reader.CopyRest(sink);
@@ -111,8 +100,7 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
 
   try {
     TextReader reader(*copy, temporaryPath);
-    PreviousComments previous(files, backupPath, backupExisted);
-    RewriteBoardText(reader, *target, table, previous);
+    RewriteBoardText(reader, *target, table);
     target->Commit();
   } catch (const std::exception& error) {
     // Whatever stopped the rewrite (a full disk, a zero byte, memory for a huge line), the board

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "catalogue/board_file_paths.h"
+
 namespace trimdeck {
 
 class BoardTable;
@@ -10,7 +12,6 @@ class ByteSink;
 struct FileStamp;
 class FileSystem;
 class MessageSink;
-class PreviousComments;
 class TextReader;
 
 inline constexpr std::u16string_view kSaved = u"Saved";
@@ -24,18 +25,10 @@ inline constexpr std::u16string_view kBoardFileChanged =
     u"The board file was changed, replaced or removed since it was loaded, and was not saved. "
     u"Drop it again to load it as it is now";
 
-inline constexpr const char* kBackupSuffix = ".original";
-inline constexpr const char* kTemporarySuffix = ".temp_file_";
-
-// The board file's path with `suffix` appended to the whole name, extension included.
-[[nodiscard]] std::filesystem::path WithSuffix(const std::filesystem::path& path,
-                                               const char* suffix);
-
-// Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by one
-// LF (a line that ends in a CR, which an LF would make a line end, keeps its CR LF, or none at the
-// end of the text), then the end mark and everything after it, if the text ended at one.
-void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table,
-                      PreviousComments& previous);
+// Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by the
+// line end it had (CR LF, LF, or none for a last line without one), then the end mark and
+// everything after it, if the text ended at one.
+void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table);
 
 // Writes the check states of `table` into the board file at `filePath`, in place:
 // 1. nothing happens when `filePath` is empty (no file was loaded completely); when the file no

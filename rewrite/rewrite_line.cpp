@@ -2,7 +2,6 @@
 
 #include "catalogue/board_table.h"
 #include "catalogue/line_steps.h"
-#include "rewrite/previous_comments.h"
 
 namespace trimdeck {
 
@@ -20,7 +19,7 @@ LineAction ByState(CheckState state, CheckState loadedState, bool commented) {
 
 }  // namespace
 
-LineAction DecideLine(std::u16string_view line, const BoardTable& table, PreviousComments* previous,
+LineAction DecideLine(std::u16string_view line, std::size_t lineNumber, const BoardTable& table,
                       LineShape& shape) {
   if (!ReadLineShape(line, shape)) return LineAction::Keep;
   const bool commented = shape.lineState == Unchecked;
@@ -39,16 +38,16 @@ LineAction DecideLine(std::u16string_view line, const BoardTable& table, Previou
   } else {
     action = ByState(record.state, record.loadedState, commented);
   }
-  if (action == LineAction::Uncomment && previous && previous->Contains(line)) {
+  if (action == LineAction::Uncomment && table.IsAuthorCommentedLine(lineNumber)) {
     return LineAction::Keep;
   }
   return action;
 }
 
 std::u16string RewriteLine(const std::u16string& line, const BoardTable& table,
-                           PreviousComments* previous) {
+                           std::size_t lineNumber) {
   LineShape shape;
-  switch (DecideLine(line, table, previous, shape)) {
+  switch (DecideLine(line, lineNumber, table, shape)) {
     case LineAction::Comment:
       return u"#" + line;
     case LineAction::Uncomment:

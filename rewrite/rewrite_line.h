@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace trimdeck {
 
 class BoardTable;
-class PreviousComments;
 struct LineShape;
 
 // What a Save does with one line.
@@ -22,15 +22,16 @@ enum class LineAction {
 // - a line whose board, or for a checked board whose item, the table lacks is kept, as is every
 //   line that is not a board's at all;
 // - a commented line that the states would make active is uncommented only if the user checked
-//   the board (or, for a menu item line of a checked board, the item) since the load, and the same
-//   commented line does not stand in `previous`, the file as it was before trimdeck first saved it:
-//   a line that the package's author commented out stays commented.
-// `shape` is scratch space reused between lines; `previous` may be null.
-[[nodiscard]] LineAction DecideLine(std::u16string_view line, const BoardTable& table,
-                                    PreviousComments* previous, LineShape& shape);
+//   the board (or, for a menu item line of a checked board, the item) since the load, and it is
+//   not one of the lines that the package's author commented out (BoardTable::
+//   IsAuthorCommentedLine of `lineNumber`, counted from 1; 0 is no line): those stay exactly as
+//   they are, "##" and all.
+// `shape` is scratch space reused between lines.
+[[nodiscard]] LineAction DecideLine(std::u16string_view line, std::size_t lineNumber,
+                                    const BoardTable& table, LineShape& shape);
 
-// The line to write for `line`, by DecideLine.
+// The line to write for `line`, line `lineNumber` of the file, by DecideLine.
 [[nodiscard]] std::u16string RewriteLine(const std::u16string& line, const BoardTable& table,
-                                         PreviousComments* previous = nullptr);
+                                         std::size_t lineNumber = 0);
 
 }  // namespace trimdeck

@@ -19,6 +19,9 @@ namespace trimdeck {
 //   {"id", "name", "checked",
 //    "menus": [{"name", "title", "items": [{"name", "label", "checked"}]}]}
 // "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none.
-[[nodiscard]] nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board);
+// With `authorMarks` (as `show --json` writes it), each board and item also has "author_commented":
+// whether the package's author commented it out, so that no check brings it back.
+[[nodiscard]] nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board,
+                                               bool authorMarks = false);
 
 }  // namespace trimdeck

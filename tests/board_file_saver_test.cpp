@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/board_file_loader.h"
 #include "catalogue/bulk_checks.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -156,11 +158,49 @@ TEST_F(SaverTest, EmptyFileStaysEmpty) {
   EXPECT_EQ(Texts(), Only(kSaved));
 }
 
-TEST_F(SaverTest, LineEndsBecomeLf) {
-  LoadBytes("b1.name=One\r\nb1.build.x=1\r\n\r\nb2.name=Two");
+// Every line keeps the line end it had, a commented or uncommented one too: a file written on
+// Windows stays CR LF, and a Save that changes no check changes no byte.
+struct LineEndCase {
+  const char* name;
+  const char* before;
+  bool uncheckB2;
+  const char* after;
+};
+
+class LineEndTest : public SaverTest, public testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, EachLineKeepsItsOwnLineEnd) {
+  LoadBytes(GetParam().before);
+  if (GetParam().uncheckB2) loaded.Board(u"b2").state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), GetParam().after);
+}
+
+const LineEndCase kLineEndCases[] = {
+    {"crlf_unchanged", "b1.name=One\r\nb1.x=1\r\n\r\nb2.name=Two\r\n", false,
+     "b1.name=One\r\nb1.x=1\r\n\r\nb2.name=Two\r\n"},
+    {"crlf_commented", "b1.name=One\r\nb2.name=Two\r\nb2.x=1\r\n", true,
+     "b1.name=One\r\n#b2.name=Two\r\n#b2.x=1\r\n"},
+    {"mixed_unchanged", "b1.name=One\nb1.x=1\r\nb2.name=Two\n\r\n", false,
+     "b1.name=One\nb1.x=1\r\nb2.name=Two\n\r\n"},
+    {"mixed_commented", "b1.name=One\nb2.name=Two\r\nb2.x=1\n", true,
+     "b1.name=One\n#b2.name=Two\r\n#b2.x=1\n"},
+    {"no_last_line_end", "b1.name=One\r\nb2.name=Two", false, "b1.name=One\r\nb2.name=Two"},
+    {"no_last_line_end_commented", "b1.name=One\nb2.name=Two", true, "b1.name=One\n#b2.name=Two"},
+    {"lone_cr_stays_in_the_line", "b2.name=T\rwo\r\nb2.x=1\r", true, "#b2.name=T\rwo\r\n#b2.x=1\r"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest, testing::ValuesIn(kLineEndCases), test::CaseName());
+
+TEST_F(SaverTest, UncommentedLineKeepsItsCrLf) {
+  LoadBytes("b1.name=One\r\nb2.name=Two\r\nb2.x=1\r\n");
   loaded.Board(u"b2").state = Unchecked;
   ASSERT_TRUE(Save());
-  EXPECT_EQ(ReadFile(file), "b1.name=One\nb1.build.x=1\n\n#b2.name=Two\n");
+  test::Loaded next;
+  next.Load(file);
+  CheckBoardWithItems(next.Board(u"b2"));
+  ASSERT_TRUE(SaveBoardFile(next.filePath, next.fileStamp, next.table, next.messages, next.files));
+  EXPECT_EQ(ReadFile(file), "b1.name=One\r\nb2.name=Two\r\nb2.x=1\r\n");
 }
 
 TEST_F(SaverTest, BytesAbove127AreKept) {
@@ -284,7 +324,7 @@ TEST_F(SaverTest, ALineThatEndsInACrKeepsIt) {
   LoadBytes("b1.name=One\r\nb1.x=1\r\r\nb1.y=2\r");
   loaded.Board(u"b1").state = Unchecked;
   ASSERT_TRUE(Save());
-  EXPECT_EQ(ReadFile(file), "#b1.name=One\n#b1.x=1\r\r\n#b1.y=2\r");
+  EXPECT_EQ(ReadFile(file), "#b1.name=One\r\n#b1.x=1\r\r\n#b1.y=2\r");
 }
 
 TEST_F(SaverTest, SavingTwiceWithoutALoadBetweenWorks) {
@@ -327,6 +367,54 @@ TEST_F(SaverTest, UncheckThenRecheckGivesTheOriginalBack) {
   CheckBoardWithItems(b1);
   ASSERT_TRUE(SaveBoardFile(next.filePath, next.fileStamp, next.table, next.messages, next.files));
   EXPECT_EQ(ReadFile(file), kBoards);
+}
+
+// The package author's commented lines are those commented in the file before its first Save:
+// checking their board or item does not switch them on, at the first Save or later, and a line
+// that begins with "##" stays exactly as it is.
+TEST_F(SaverTest, TheAuthorsCommentedLinesStayAsTheyAre) {
+  constexpr std::string_view kAuthors =
+      "b1.name=Board One\n"
+      "b1.menu.cls.a=A\n"
+      "##b1.menu.cls.b=B\n"
+      "#b1.menu.cls.c=C\n"
+      "#b1.upload.x=1\n"
+      "#b2.name=Board Two\n";
+  LoadBytes(kAuthors);
+  EXPECT_TRUE(loaded.Board(u"b2").authorCommented);
+  EXPECT_FALSE(loaded.Board(u"b1").authorCommented);
+  loaded.Board(u"b1").state = Unchecked;
+  ASSERT_TRUE(Save());
+  loaded.table.board(0).menus[0].items[2].state = Checked;  // past the rule, as a bug would
+  loaded.table.board(0).state = Checked;
+  loaded.Board(u"b2").state = Checked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), kAuthors);
+
+  test::Loaded next;  // now with the backup that the first Save made
+  next.Load(file);
+  EXPECT_TRUE(next.Board(u"b2").authorCommented);
+  EXPECT_TRUE(next.table.board(0).menus[0].items[1].authorCommented) << "##b1.menu.cls.b";
+}
+
+// Line N of the file is line N of its backup; when they no longer have as many lines (the file
+// was edited by hand), the file's own commented lines are the author's, and the load says so.
+TEST_F(SaverTest, ABackupWithOtherLinesIsNotTakenForTheAuthors) {
+  WriteFile(backup, "b1.name=Board One\nb1.x=1\nb2.name=Board Two\n");
+  LoadBytes("b1.name=Board One\n#b2.name=Board Two\n");
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].substr(0, kBackupLinesDiffer.size()), kBackupLinesDiffer);
+  EXPECT_NE(ToBytes(Texts()[0]).find("has 3 lines and the file 2"), std::string::npos);
+  EXPECT_TRUE(loaded.Board(u"b2").authorCommented);
+
+  WriteFile(backup, "b1.name=Board One\nb2.name=Board Two\n");
+  loaded.messages.messages.clear();
+  LoadBytes("b1.name=Board One\n#b2.name=Board Two\n");
+  EXPECT_TRUE(Texts().empty());
+  EXPECT_FALSE(loaded.Board(u"b2").authorCommented) << "the backup has it active";
+  CheckBoardWithItems(loaded.Board(u"b2"));
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file), "b1.name=Board One\nb2.name=Board Two\n");
 }
 
 }  // namespace

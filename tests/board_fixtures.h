@@ -13,6 +13,17 @@ inline constexpr char kUnoAndMega[] =
     "#mega.menu.cpu.m1=M1\n"
     "mega.menu.cpu.m2=M2\n";
 
+// The backup beside kUnoAndMega when trimdeck trimmed it: the package's file had none of its lines
+// commented out, so every commented line of kUnoAndMega is trimdeck's, and a check brings it back.
+inline constexpr char kUnoAndMegaBackup[] =
+    "uno.name=Arduino Uno\n"
+    "uno.menu.cpu.a=A\n"
+    "uno.menu.cpu.b=B\n"
+    "uno.menu.clock.fast=F\n"
+    "mega.name=Arduino Mega\n"
+    "mega.menu.cpu.m1=M1\n"
+    "mega.menu.cpu.m2=M2\n";
+
 // Two releases of a package: the newer has an item more in board a, no board "gone", and a
 // board "fresh".
 inline constexpr char kOlderRelease[] =

@@ -75,10 +75,10 @@ TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
   ASSERT_EQ(json["boards"].size(), 2u);
   EXPECT_EQ(json["boards"][1]["name"], "Caf\xC3\xA9") << "the byte E9 as U+00E9";
   EXPECT_EQ(json["boards"][0],
-            nlohmann::json::parse(R"({"id": "b1", "name": "Board One", "checked": true, "menus":
-              [{"name": "cpu", "title": "", "items": [
-                {"name": "fast", "label": "Fast", "checked": true},
-                {"name": "slow", "label": "Slow", "checked": true}]}]})"));
+            nlohmann::json::parse(R"({"id": "b1", "name": "Board One", "checked": true,
+              "author_commented": false, "menus": [{"name": "cpu", "title": "", "items": [
+                {"name": "fast", "label": "Fast", "checked": true, "author_commented": false},
+                {"name": "slow", "label": "Slow", "checked": true, "author_commented": false}]}]})"));
 }
 
 TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
@@ -93,9 +93,10 @@ TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
   const auto& flash = json["boards"][0]["menus"][0];
   EXPECT_EQ(flash["name"], "flash");
   EXPECT_EQ(flash["title"], "Flash Size");
-  EXPECT_EQ(
-      flash["items"][0],
-      nlohmann::json::parse(R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true})j"));
+  EXPECT_EQ(flash["items"][0],
+            nlohmann::json::parse(
+                R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true,
+               "author_commented": false})j"));
 
   const CliRun text = Cli({"show", pico});
   EXPECT_EQ(text.out.substr(0, text.out.find("FS: 64KB)\n") + 10),
@@ -231,7 +232,7 @@ class CliBulkTest : public CliTest, public testing::WithParamInterface<BulkCase>
 };
 
 TEST_P(CliBulkTest, SetsTheStatesInTheOrderGiven) {
-  WriteFile(file, kThree);
+  test::WriteTrimmedFile(file, kThree);  // its commented lines are trimdeck's
   std::vector<std::string> args = {"apply", file.string()};
   args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
   const CliRun run = Cli(args);
@@ -264,6 +265,52 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--uncheck-all", "--check-all"},
                  "a:1(x1 y1) b:1(x1) c:1(x1)"}),
     test::CaseName());
+
+// In a file as the package's author left it, the commented boards and items are the author's:
+// marked in show, passed over by --check-all, refused when named, and never made active.
+TEST_F(CliTest, WhatTheAuthorCommentedOutIsMarkedAndNeverChecked) {
+  WriteFile(file, kThree);
+  EXPECT_EQ(Cli({"show", file.string()}).out,
+            "[x] a  A\n"
+            "      menu cpu\n"
+            "        [x] x  X\n"
+            "        [#] y  Y\n"
+            "[x] b  B\n"
+            "      menu cpu\n"
+            "        [x] x  X\n"
+            "[#] c  C\n"
+            "      menu cpu\n"
+            "        [#] x  X\n");
+  const auto json = nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
+  EXPECT_EQ(json["boards"][2]["author_commented"], true);
+  EXPECT_EQ(json["boards"][0]["author_commented"], false);
+  EXPECT_EQ(json["boards"][0]["menus"][0]["items"][1]["author_commented"], true);
+
+  const struct {
+    std::vector<std::string> options;
+    const char* said;
+  } kNamed[] = {
+      {{"--check", "c"}, "the package's author commented out board \"c\""},
+      {{"--only", "a", "--only", "c"}, "the package's author commented out board \"c\""},
+      {{"--check-item", "a", "cpu", "y"},
+       "the package's author commented out item \"y\" of menu \"cpu\" of board \"a\""},
+  };
+  for (const auto& named : kNamed) {
+    SCOPED_TRACE(named.options[1]);
+    std::vector<std::string> args = {"apply", file.string()};
+    args.insert(args.end(), named.options.begin(), named.options.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(named.said), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(file), kThree);
+    EXPECT_TRUE(OnlyTheFileIsThere());
+  }
+  ASSERT_EQ(Cli({"apply", file.string(), "--check-all"}).status, 0);
+  EXPECT_EQ(ReadFile(file), kThree) << "--check-all passes over them";
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "a"}).status, 0);
+  ASSERT_EQ(Cli({"apply", file.string(), "--check-all"}).status, 0);
+  EXPECT_EQ(ReadFile(file), kThree) << "also once the backup tells them";
+}
 
 TEST_F(CliTest, OnlyWithAnUnknownBoardWritesNothing) {
   WriteFile(file, kThree);
@@ -409,12 +456,16 @@ TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
   EXPECT_TRUE(OnlyTheFileIsThere());
 }
 
-TEST_F(CliTest, DryRunShowsLineEndsThatChange) {
+TEST_F(CliTest, DryRunKeepsLineEnds) {
   WriteFile(file, "b1.name=One\r\nb1.x=1");
-  const CliRun run = Cli({"apply", "--dry-run", file.string()});
+  const CliRun unchanged = Cli({"apply", "--dry-run", file.string()});
+  EXPECT_EQ(unchanged.status, 0);
+  EXPECT_EQ(unchanged.out, "") << "no line changes";
+  const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b1"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("-b1.name=One\r\n+b1.name=One\n"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("-b1.x=1\n\\ No newline at end of file\n+b1.x=1\n"), std::string::npos)
+  EXPECT_NE(run.out.find("-b1.name=One\r\n+#b1.name=One\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("-b1.x=1\n\\ No newline at end of file\n+#b1.x=1\n\\ No newline"),
+            std::string::npos)
       << run.out;
 }
 

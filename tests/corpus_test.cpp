@@ -110,7 +110,7 @@ TEST_P(CorpusTest, LoadsEveryBoardAndItemWithoutAReport) {
 
 TEST_P(CorpusTest, SaveWithoutChangesChangesNoLine) {
   LoadChangeSave([](test::Loaded&) {});
-  EXPECT_EQ(ReadFile(file), test::WithLfEndings(original));
+  EXPECT_EQ(ReadFile(file), original);
   EXPECT_EQ(ReadFile(WithSuffix(file, kBackupSuffix)), original);
 }
 
@@ -125,7 +125,7 @@ TEST_P(CorpusTest, UncheckThenRecheckGivesTheOriginalLinesBack) {
     b.state = Unchecked;
   });
   const std::string trimmed = ReadFile(file);
-  EXPECT_NE(trimmed, test::WithLfEndings(original));
+  EXPECT_NE(trimmed, original);
   LoadChangeSave([&](test::Loaded& loaded) {
     for (const std::u16string& id : {first, last}) {
       BoardRecord& board = loaded.Board(id);
@@ -133,7 +133,18 @@ TEST_P(CorpusTest, UncheckThenRecheckGivesTheOriginalLinesBack) {
       CheckBoardWithItems(board);  // as checking the selected board in the window does
     }
   });
-  EXPECT_EQ(ReadFile(file), test::WithLfEndings(original));
+  EXPECT_EQ(ReadFile(file), original);
+}
+
+// What the package's author commented out stays so, at the first Save and at every later one,
+// also where the same text stands commented elsewhere in the file (DxCore's avrea.bootloader
+// lines); and checking everything again after unchecking everything gives the file back.
+TEST_P(CorpusTest, CheckingEverythingSwitchesOnNoLineOfTheAuthor) {
+  LoadChangeSave([](test::Loaded& loaded) { SetEveryBoard(loaded.table, Checked); });
+  EXPECT_EQ(ReadFile(file), original) << "the first Save";
+  LoadChangeSave([](test::Loaded& loaded) { SetEveryBoard(loaded.table, Unchecked); });
+  LoadChangeSave([](test::Loaded& loaded) { SetEveryBoard(loaded.table, Checked); });
+  EXPECT_EQ(ReadFile(file), original) << "unchecked, then checked again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, testing::ValuesIn(kCorpus), test::CaseName());
@@ -185,7 +196,7 @@ TEST(CorpusTest, AllFilesJoinedLoadEveryBoardAndSaveUnchanged) {
   EXPECT_EQ(loaded.boardRows.rows.size(), static_cast<std::size_t>(boards));
   ASSERT_TRUE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
                             loaded.files));
-  EXPECT_TRUE(ReadFile(file) == test::WithLfEndings(joined)) << "a Save without changes changed";
+  EXPECT_TRUE(ReadFile(file) == joined) << "a Save without changes changed";
 }
 
 TEST(CorpusTest, EveryFolderIsCovered) {

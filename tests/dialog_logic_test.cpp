@@ -34,6 +34,12 @@ class DialogLogicTest : public testing::Test {
     test::WriteFile(path, bytes);
     return path;
   }
+  // A file that trimdeck trimmed earlier, whose commented lines a check brings back.
+  fs::path TrimmedFileWith(std::string_view bytes) {
+    const fs::path path = dir / "boards.txt";
+    test::WriteTrimmedFile(path, bytes);
+    return path;
+  }
   std::vector<std::u16string> Texts() const {
     std::vector<std::u16string> texts;
     for (const Message& message : shown.messages) texts.push_back(message.text);
@@ -149,7 +155,7 @@ constexpr std::string_view kThree =
     "#yun.name=Arduino Y\xC3\xBAn\n";
 
 TEST_F(DialogLogicTest, TheFilterHidesBoardsWhoseNameAndIdLackTheTextAndKeepsTheirChecks) {
-  logic.OnDropFiles({FileWith(kThree)});
+  logic.OnDropFiles({TrimmedFileWith(kThree)});
   const auto hidden = [this] {
     std::vector<bool> flags;
     for (const Row& row : boards.rows) flags.push_back(row.hidden);
@@ -172,7 +178,7 @@ TEST_F(DialogLogicTest, TheFilterHidesBoardsWhoseNameAndIdLackTheTextAndKeepsThe
 }
 
 TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
-  logic.OnDropFiles({FileWith(kThree)});
+  logic.OnDropFiles({TrimmedFileWith(kThree)});
   boards.selected = 1;
   logic.OnBoardSelChange();
   menus.selected = 0;
@@ -188,9 +194,36 @@ TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
   EXPECT_EQ(logic.table()->GetItemState(u"nano", u"cpu", u"a"), Unchecked);
 }
 
+// What the package's author commented out (in the file before its first Save) is never checked:
+// neither by its box, nor by Check all, nor by Check only this board.
+TEST_F(DialogLogicTest, WhatTheAuthorCommentedOutStaysUnchecked) {
+  logic.OnDropFiles({FileWith(kThree)});
+  boards.rows[2].checked = true;  // yun, commented by the author
+  logic.OnBoardCheckChange();
+  EXPECT_FALSE(boards.rows[2].checked) << "its box does not stay checked";
+  EXPECT_EQ(logic.table()->GetBoardState(u"yun"), Unchecked);
+  EXPECT_FALSE(logic.HasUnsavedChanges());
+
+  logic.OnSetShownBoards(true);
+  EXPECT_EQ(
+      boards.rows,
+      (Rows{{u"Arduino Uno", true}, {u"Arduino Nano", true}, {u"Arduino Y\u00C3\u00BAn", false}}));
+  EXPECT_EQ(logic.table()->GetItemState(u"uno", u"cpu", u"b"), Unchecked) << "nor its items";
+  logic.OnCheckOnlyBoard(2);
+  EXPECT_EQ(logic.table()->GetBoardState(u"yun"), Unchecked);
+  EXPECT_FALSE(boards.rows[2].checked);
+
+  boards.selected = 0;
+  logic.OnBoardSelChange();
+  menus.selected = 0;
+  logic.OnMenuSelChange();
+  logic.OnSetShownItems(true);
+  EXPECT_EQ(items.rows, (Rows{{u"a", true, u"A"}, {u"b", false, u"B"}}));
+}
+
 // Checks that differ from the file's are never dropped without a question.
 TEST_F(DialogLogicTest, LeavingAFileWithChangesAsksFirst) {
-  const fs::path path = FileWith(kThree);
+  const fs::path path = TrimmedFileWith(kThree);
   logic.OnDropFiles({path});
   EXPECT_TRUE(logic.ConfirmLeavingFile()) << "nothing changed: no question";
   EXPECT_TRUE(questions.asked.empty());

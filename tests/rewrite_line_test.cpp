@@ -6,7 +6,6 @@
 
 #include "catalogue/board_table.h"
 #include "platform/file_system.h"
-#include "rewrite/previous_comments.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -135,23 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"empty_table", u"b1.name=Board One", std::nullopt, {}, u"b1.name=Board One"}),
     test::CaseName());
 
-// The file as it was before trimdeck first saved it holds the package author's comments.
-TEST(RewriteLineTest, LineCommentedInThePreviousBackupStaysCommented) {
-  test::TempDir dir;
-  const auto backup = dir / "boards.txt.original";
-  test::WriteFile(backup, "b1.name=Board One\n#b1.upload.protocol=stk500v2\n");
+// Which line the package's author commented out is known by its place, not by its text: the
+// same text commented elsewhere by the author does not keep this one commented.
+TEST(RewriteLineTest, AuthorsLinesAreKnownByTheirPlace) {
   BoardTable table;
-  table.AppendBoard(u"Board One", u"b1", Unchecked);
+  table.AppendBoard(u"Board One", u"b1", Unchecked, 1);
+  table.SetAuthorCommentedLines({false, true});  // line 2 is the author's
   table.board(0).state = Checked;
-  DiskFileSystem files;
-  PreviousComments previous(files, backup, true);
-  EXPECT_EQ(RewriteLine(u"#b1.upload.protocol=stk500v2", table, &previous),
-            u"#b1.upload.protocol=stk500v2");
-  EXPECT_EQ(RewriteLine(u"#b1.name=Board One", table, &previous), u"b1.name=Board One");
-
-  PreviousComments madeByThisSave(files, backup, false);
-  EXPECT_EQ(RewriteLine(u"#b1.upload.protocol=stk500v2", table, &madeByThisSave),
-            u"b1.upload.protocol=stk500v2");
+  const std::u16string line = u"#b1.upload.protocol=stk500v2";
+  EXPECT_EQ(RewriteLine(line, table, 2), line);
+  EXPECT_EQ(RewriteLine(line, table, 1), u"b1.upload.protocol=stk500v2");
+  EXPECT_EQ(RewriteLine(u"##b1.x=1", table, 2), u"##b1.x=1") << "exactly as it is";
 }
 
 }  // namespace

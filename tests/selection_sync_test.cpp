@@ -18,7 +18,7 @@ using Row = MemoryListRows::Row;
 class SelectionSyncTest : public testing::Test {
  protected:
   void Load(std::string_view text) {
-    test::WriteFile(dir / "boards.txt", text);
+    test::WriteTrimmedFile(dir / "boards.txt", text);
     loaded.Load(dir / "boards.txt");
     ASSERT_TRUE(loaded.messages.messages.empty());
   }

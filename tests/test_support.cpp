@@ -72,6 +72,19 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
+void WriteTrimmedFile(const std::filesystem::path& path, std::string_view bytes) {
+  WriteFile(path, bytes);
+  std::string untrimmed;
+  bool lineStart = true;
+  for (const char c : bytes) {
+    if (!(lineStart && c == '#')) untrimmed += c;
+    lineStart = c == '\n';
+  }
+  std::filesystem::path backup = path;
+  backup += ".original";
+  WriteFile(backup, untrimmed);
+}
+
 std::string TestNameOf(std::string_view text) {
   std::string name(text);
   for (char& c : name) {
@@ -91,17 +104,6 @@ std::vector<std::string> CorpusFolders() {
   }
   std::sort(folders.begin(), folders.end());
   return folders;
-}
-
-std::string WithLfEndings(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + 1);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out.push_back(bytes[i]);
-  }
-  if (!out.empty() && out.back() != '\n') out.push_back('\n');
-  return out;
 }
 
 void Loaded::Load(const std::filesystem::path& path) {

@@ -40,6 +40,10 @@ class TempDir {
 
 [[nodiscard]] std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+// Writes `bytes` as a board file that trimdeck trimmed earlier: beside it stands the backup of its
+// first Save, the same lines with none commented out, so that the commented lines of `bytes` are
+// trimdeck's and not the package author's, and a check brings them back.
+void WriteTrimmedFile(const std::filesystem::path& path, std::string_view bytes);
 
 // Names rows of a table of cases by their `name` (or by the text of a `const char*` row), with
 // every character that a test name cannot hold made "_".
@@ -86,9 +90,6 @@ class RecordingFolders : public FolderOpener {
 // A real board file of ../shared/corpus, by folder name.
 [[nodiscard]] std::filesystem::path CorpusFile(const std::string& folder);
 [[nodiscard]] std::vector<std::string> CorpusFolders();
-
-// The file's lines as a Save without changes writes them: CR LF as LF, a final LF added.
-[[nodiscard]] std::string WithLfEndings(std::string_view bytes);
 
 // Everything that one load produces, loaded from disk as a drop loads it.
 struct Loaded {

@@ -88,6 +88,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"zero_after_end_mark_is_not_read", "a\x1A\0b"s, {u"a"}, "\x1A\0b"s}),
     test::CaseName());
 
+// A rewrite writes each line's own line end after it; a CR LF split between two reads is one.
+TEST(TextReaderTest, EachLineTellsItsLineEnd) {
+  const std::string bytes = "a\r\nb\nc\r\r\nd";
+  const std::vector<std::string_view> ends = {"\r\n", "\n", "\r\n", ""};
+  for (const bool oneByteAtATime : {false, true}) {
+    SCOPED_TRACE(oneByteAtATime ? "one byte at a time" : "whole buffer");
+    MemorySource whole(bytes);
+    OneByteSource single(bytes);
+    TextReader reader(oneByteAtATime ? static_cast<ByteSource&>(single) : whole, "ends");
+    std::u16string line;
+    std::vector<std::string_view> seen;
+    while (reader.ReadString(line)) seen.push_back(reader.LineEnd());
+    EXPECT_EQ(seen, ends);
+  }
+}
+
 TEST(TextReaderTest, ZeroByteIsNotText) {
   using namespace std::string_literals;
   const std::string bytes = "u\0.name=x\n"s;

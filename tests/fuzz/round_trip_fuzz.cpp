@@ -85,14 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::u16string id(record.boardId);
     if (table.FindBoardById(id) != b) continue;
     if (Mix(seed, static_cast<std::uint32_t>(b)) % 3 == 0) {
-      record.state = record.state == Checked ? Unchecked : Checked;
+      (void)SetCheck(record, record.state == Checked ? Unchecked : Checked);
       boardsSet[id] = record.state;
     }
     std::uint32_t entry = 0;
     for (MenuRecord& menu : record.menus) {
       for (MenuItemRecord& item : menu.items) {
         if (Mix(seed, static_cast<std::uint32_t>(b) * 65536 + entry++) % 3 != 0) continue;
-        item.state = item.state == Checked ? Unchecked : Checked;
+        (void)SetCheck(item, item.state == Checked ? Unchecked : Checked);
         itemsSet[{id, menu.name, item.name}] = item.state;
       }
     }
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChangedBoards changed(table);
     LineShape shape;
     for (const std::u16string& line : ReadLines(before).lines) {
-      if (changed.KeepsLine(line) && DecideLine(line, table, nullptr, shape) != LineAction::Keep)
+      if (changed.KeepsLine(line) && DecideLine(line, 0, table, shape) != LineAction::Keep)
         Fail("a line that the quick test keeps is one that the Save changes");
     }
   }
@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (seed == 0) Fail("a Save with no check changed changed a line");
     if (is != u"#" + was && !(!was.empty() && is == was.substr(1)))
       Fail("a line was changed otherwise than by one \"#\" more or one character less");
+    // Before the first Save, every commented line is the package author's.
+    if (!was.empty() && was.front() == u'#') Fail("a line that the author commented was changed");
   }
 
   // The saved file gives the states set back, for every board and item whose lines the Save can

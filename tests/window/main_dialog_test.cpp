@@ -114,10 +114,16 @@ class MainDialogTest : public QObject {
     }
     return nullptr;
   }
-  QString Fixture(const QByteArray& bytes = kFixture) {
+  QString Fixture(const QByteArray& bytes) {
     const QString path = m_dir->filePath(QStringLiteral("boards.txt"));
     WriteAll(path, bytes);
     return path;
+  }
+  // kFixture as trimdeck trimmed it earlier, with the backup of its first Save beside it: its
+  // commented lines are trimdeck's, and a check brings them back.
+  QString Fixture() {
+    WriteAll(m_dir->filePath(QStringLiteral("boards.txt.original")), test::kUnoAndMegaBackup);
+    return Fixture(kFixture);
   }
   // A copy of a real board file in the test's folder.
   QString CorpusCopy(const char* folder) {
@@ -330,7 +336,7 @@ class MainDialogTest : public QObject {
                                        "mega.name=Arduino Mega\n"
                                        "mega.menu.cpu.m1=M1\n"
                                        "mega.menu.cpu.m2=M2\n"));
-    QCOMPARE(ReadAll(path + QStringLiteral(".original")), QByteArray(kFixture));
+    QCOMPARE(ReadAll(path + QStringLiteral(".original")), QByteArray(test::kUnoAndMegaBackup));
     QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
     QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
   }

@@ -71,7 +71,10 @@ class Win32DialogTest : public testing::Test {
     ::SetKeyboardState(keys);
   }
   HWND Control(int id) const { return ::GetDlgItem(hwnd, id); }
+  // kFixture is written as trimdeck trimmed it earlier, with the backup of its first Save beside
+  // it, so that its commented lines are trimdeck's and a check brings them back.
   fs::path Fixture(std::string_view bytes = kFixture) {
+    if (bytes == kFixture) test::WriteFile(dir / "boards.txt.original", test::kUnoAndMegaBackup);
     test::WriteFile(dir / "boards.txt", bytes);
     return dir / "boards.txt";
   }
