@@ -26,6 +26,12 @@ class FileError : public PlatformError {
   std::filesystem::path m_path;
 };
 
+// Another program wrote to the file or put another file at its path while trimdeck wrote it.
+class FileChangedError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 // A file holds a zero byte and so is not 8-bit text (UTF-16 text, for instance).
 class NotTextError : public FileError {
  public:

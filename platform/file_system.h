@@ -47,7 +47,39 @@ struct FileStamp {
   std::int64_t size = -1;
   std::int64_t modifiedNanoseconds = 0;
   std::int64_t changedNanoseconds = 0;
+  bool throughLink = false;  // the path is a symbolic link, and these are of its target
   bool operator==(const FileStamp&) const = default;
+};
+
+// The board file opened for its rewrite in place, by FileSystem::OpenRewrite. It was opened
+// without being emptied, as the file that the stamp of its load names (through a link only where
+// the path was a link at load). Every write goes to the file's end, and after each the file is
+// checked to hold exactly what this rewrite wrote, so that another program's write during the
+// rewrite is found and its bytes are kept.
+class RewriteTarget : public BufferedFileWriter {
+ public:
+  // Compares the file once more with the stamp of its load and, if it still has it, empties it:
+  // the rewrite's first change of the file, one system call after the comparison. False, with
+  // nothing written, when another program changed the file since it was opened.
+  [[nodiscard]] virtual bool Empty() = 0;
+
+  // Commit writes what is buffered, flushes the file to disk and checks that its path still names
+  // it. It throws FileChangedError when another program wrote to the file during the rewrite or
+  // put another file at its path, FileError when a write fails.
+
+  // After a failed rewrite: empties the file and writes all of `previous` into it, then whatever
+  // other programs wrote to its end during the rewrite, and flushes it. Throws FileError.
+  virtual void PutBack(ByteSource& previous) = 0;
+
+  // The stamp of the file as this rewrite left it, after Commit; a stamp that matches no file when
+  // another program wrote to the file's end right after the rewrite.
+  [[nodiscard]] virtual FileStamp Stamp() = 0;
+};
+
+// Why OpenRewrite gave no file.
+enum class RewriteRefusal {
+  CannotOpen,        // it cannot be opened for writing (read-only, held by another program, ...)
+  NotTheLoadedFile,  // another file stands at the path, or the file was changed, since the load
 };
 
 // The file operations that loading and saving use. The real one works on the disk; tests wrap it
@@ -80,6 +112,12 @@ class FileSystem {
   // failure, and then the file is untouched.
   [[nodiscard]] virtual std::unique_ptr<FileWriter> OpenWrite(
       const std::filesystem::path& path) = 0;
+
+  // Opens the board file at `path` for its rewrite, if it is still the file that `loaded` names,
+  // unchanged; else null, with `refusal` saying why. The path is followed only if it was a link at
+  // load. Nothing of the file changes here.
+  [[nodiscard]] virtual std::unique_ptr<RewriteTarget> OpenRewrite(
+      const std::filesystem::path& path, const FileStamp& loaded, RewriteRefusal& refusal) = 0;
 
   // Makes `bytes` the whole content of the file at `path`, created or replaced. The new content is
   // written where no name shows it and takes the name only once it is complete and on disk, so a
@@ -116,6 +154,9 @@ class DiskFileSystem : public FileSystem {
   void Remove(const std::filesystem::path& path) override;
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
+                                             const FileStamp& loaded,
+                                             RewriteRefusal& refusal) override;
   bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
  private:

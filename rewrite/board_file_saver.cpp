@@ -8,26 +8,13 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/text_reader.h"
 #include "rewrite/changed_boards.h"
 #include "rewrite/rewrite_line.h"
 
 namespace trimdeck {
-
-namespace {
-
-// Puts the temporary copy's bytes back into the board file; false when that fails too.
-bool RestoreFromCopy(FileSystem& files, const std::filesystem::path& copyPath,
-                     const std::filesystem::path& filePath) {
-  try {
-    return CopyInto(files, copyPath, filePath);
-  } catch (const PlatformError&) {
-    return false;
-  }
-}
-
-}  // namespace
 
 void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table) {
   std::u16string line;
@@ -65,9 +52,46 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
   reader.CopyRest(sink);
 }
 
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Gives the board file the temporary copy's bytes again, through the file the rewrite opened
+// (never through its path, where another program may have put a file of its own); false when
+// that fails too.
+bool PutBackFromCopy(RewriteTarget& target, FileSystem& files, const std::filesystem::path& copy) {
+  try {
+    const std::unique_ptr<ByteSource> previous = files.OpenRead(copy);
+    if (!previous) return false;
+    target.PutBack(*previous);
+    return true;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::u16string NotABoardFileMessage(const std::filesystem::path& filePath) {
+  return DecodedText(PathText(filePath)) + std::u16string(kNotABoardFile);
+}
+
+std::u16string BackupNotAFileMessage(const std::filesystem::path& backupPath) {
+  return std::u16string(kBackupNotAFile) + DecodedText(" " + PathText(backupPath)) +
+         u" is not a regular file, so it is no backup; nothing was saved. Move it away to save";
+}
+
 bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, BoardTable& table,
                    MessageSink& messages, FileSystem& files) {
   if (filePath.empty()) return false;
+  // Trimming a backup or a Save's copy would make FILE.original.original and lose the way back.
+  const std::string name = filePath.filename().string();
+  if (EndsWith(name, kBackupSuffix) || EndsWith(name, kTemporarySuffix)) {
+    messages.Show(NotABoardFileMessage(filePath));
+    return false;
+  }
   if (files.StampOf(filePath) != fileStamp) {
     messages.Show(kBoardFileChanged);
     return false;
@@ -76,25 +100,41 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
   const std::filesystem::path temporaryPath = WithSuffix(filePath, kTemporarySuffix);
 
   const bool backupExisted = files.Exists(backupPath);
+  // A folder, a pipe or a dangling link there holds no copy of the file to go back to.
+  if (backupExisted && !files.StampOf(backupPath)) {
+    messages.Show(BackupNotAFileMessage(backupPath));
+    return false;
+  }
   if (!backupExisted && !files.CopyFileExclusive(filePath, backupPath)) {
     messages.Show(kErrorCreatingBackup);
     return false;
   }
+  // A Save that leaves the file as it was takes back the backup it made: a backup beside an
+  // untrimmed file would say that the file was trimmed.
+  const auto removeNewBackup = [&] {
+    if (!backupExisted) files.Remove(backupPath);
+  };
   if (!files.CopyFileExclusive(filePath, temporaryPath)) {
+    removeNewBackup();
     messages.Show(kErrorCreatingTemporary);
     return false;
   }
   std::unique_ptr<ByteSource> copy = files.OpenRead(temporaryPath);
   if (!copy) {
     files.Remove(temporaryPath);
+    removeNewBackup();
     messages.Show(kErrorOpeningTemporary);
     return false;
   }
-  std::unique_ptr<FileWriter> target = files.OpenWrite(filePath);
-  if (!target) {
+  RewriteRefusal refusal = RewriteRefusal::CannotOpen;
+  std::unique_ptr<RewriteTarget> target = files.OpenRewrite(filePath, fileStamp, refusal);
+  if (!target || !target->Empty()) {
+    const bool changed = target || refusal == RewriteRefusal::NotTheLoadedFile;
+    target.reset();
     copy.reset();
     files.Remove(temporaryPath);
-    messages.Show(kErrorOpeningBoardFile);
+    removeNewBackup();
+    messages.Show(changed ? kBoardFileChanged : kErrorOpeningBoardFile);
     return false;
   }
 
@@ -102,15 +142,34 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
     TextReader reader(*copy, temporaryPath);
     RewriteBoardText(reader, *target, table);
     target->Commit();
+  } catch (const FileChangedError&) {
+    // Another program wrote to the file or replaced it during the rewrite: the file gets its
+    // previous content back, with what that program wrote at its end, and is not saved.
+    copy.reset();
+    if (!PutBackFromCopy(*target, files, temporaryPath)) {
+      throw FileError(filePath, "The board file " + PathText(filePath) +
+                                    " was changed by another program during the Save and could "
+                                    "not be restored: its previous content is kept at " +
+                                    PathText(temporaryPath) + ".");
+    }
+    target.reset();
+    files.Remove(temporaryPath);
+    removeNewBackup();
+    fileStamp = FileStamp{};  // the file is no longer the one loaded: drop it again
+    messages.Show(kBoardFileChanged);
+    return false;
   } catch (const std::exception& error) {
     // Whatever stopped the rewrite (a full disk, a zero byte, memory for a huge line), the board
     // file must not stay cut short.
-    target.reset();
     copy.reset();
-    const std::string kept = temporaryPath.string();
-    const bool restored = RestoreFromCopy(files, temporaryPath, filePath);
-    // The file holds what was loaded again: a later Save may go on from it.
-    if (restored) fileStamp = files.StampOf(filePath).value_or(FileStamp{});
+    const std::string kept = PathText(temporaryPath);
+    const bool restored = PutBackFromCopy(*target, files, temporaryPath);
+    target.reset();
+    if (restored) {
+      removeNewBackup();
+      // The file holds what was loaded again: a later Save may go on from it.
+      fileStamp = files.StampOf(filePath).value_or(FileStamp{});
+    }
     throw FileError(filePath,
                     std::string(error.what()) +
                         (restored ? "\nThe board file was restored to its previous content. "
@@ -121,8 +180,9 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
                                         kept + "."));
   }
   copy.reset();
+  fileStamp = target->Stamp();
+  target.reset();
   files.Remove(temporaryPath);
-  fileStamp = files.StampOf(filePath).value_or(FileStamp{});
   table.MarkStatesWritten();
   messages.Show(kSaved, MessageKind::Information);
   return true;

@@ -21,9 +21,20 @@ inline constexpr std::u16string_view kErrorOpeningTemporary = u"Error opening te
 inline constexpr std::u16string_view kErrorOpeningBoardFile = u"Error opening board file";
 // The checks belong to the file as it was loaded; written into another file, or into the file as
 // another program left it, they would comment out lines that the user never saw.
+// After the file's name: a backup or a Save's copy is not saved as a board file.
+inline constexpr std::u16string_view kNotABoardFile =
+    u" is a copy that trimdeck keeps beside a board file (the backup of its first Save, or the "
+    u"copy "
+    u"of a Save), not a board file to trim; nothing was saved";
+// Before the backup's name.
+inline constexpr std::u16string_view kBackupNotAFile = u"The backup";
 inline constexpr std::u16string_view kBoardFileChanged =
     u"The board file was changed, replaced or removed since it was loaded, and was not saved. "
     u"Drop it again to load it as it is now";
+
+// The messages that name a file: FILE + kNotABoardFile, and that the backup is not a file.
+[[nodiscard]] std::u16string NotABoardFileMessage(const std::filesystem::path& filePath);
+[[nodiscard]] std::u16string BackupNotAFileMessage(const std::filesystem::path& backupPath);
 
 // Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by the
 // line end it had (CR LF, LF, or none for a last line without one), then the end mark and
@@ -31,19 +42,26 @@ inline constexpr std::u16string_view kBoardFileChanged =
 void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table);
 
 // Writes the check states of `table` into the board file at `filePath`, in place:
-// 1. nothing happens when `filePath` is empty (no file was loaded completely); when the file no
-//    longer has `fileStamp` (it was written, replaced or removed since the load), kBoardFileChanged
-//    is shown and nothing is written;
-// 2. the first Save copies the file to `filePath`.original; anything already at that path counts
-//    as the backup and is never refreshed;
-// 3. the file is copied to `filePath`.temp_file_, the copy is read line by line and the board file
-//    rewritten from it, flushed to disk, and the copy deleted.
+// 1. nothing happens when `filePath` is empty (no file was loaded completely); a file named as a
+//    backup or a Save's copy is refused (NotABoardFileMessage); when the file no longer has
+//    `fileStamp` (it was written, replaced or removed since the load), kBoardFileChanged is shown
+//    and nothing is written;
+// 2. the first Save copies the file to `filePath`.original; a regular file already at that path is
+//    the backup and is never refreshed, and anything else there stops the Save
+//    (BackupNotAFileMessage);
+// 3. the file is copied to `filePath`.temp_file_; the board file is opened (FileSystem::
+//    OpenRewrite), compared with `fileStamp` once more right before it is emptied, rewritten line
+//    by line from the copy, and flushed to disk; then the copy is deleted.
 // Answers true, after showing kSaved, when the file was saved; `fileStamp` is then the saved
 // file's, and the table records its states as written (BoardTable::MarkStatesWritten), so that a
 // board unchecked and saved, then checked and saved again, gets its lines back. A failed step shows
-// its message and touches the board file no further. A failure during the rewrite (a read or write
-// error, a full disk, a zero byte that appeared in the file since the load) restores the board file
-// from the temporary copy, which stays, and throws FileError saying so.
+// its message and touches the board file no further; a backup that this Save made is removed
+// again whenever the board file is left as it was. When another program writes to the file or
+// replaces it during the rewrite, the file gets its previous content back (with that program's
+// bytes after it), the copy is deleted, and kBoardFileChanged is shown. Any other failure during
+// the rewrite (a read or write error, a full disk, a zero byte that appeared in the file since the
+// load) restores the board file from the temporary copy, which stays, and throws FileError saying
+// so.
 bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, BoardTable& table,
                    MessageSink& messages, FileSystem& files);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <utility>
+
 #include "catalogue/board_file_loader.h"
 #include "catalogue/bulk_checks.h"
 #include "platform/errors.h"
@@ -85,14 +89,41 @@ TEST_F(SaverTest, BackupIsMadeOnceAndNeverRefreshed) {
   EXPECT_EQ(ReadFile(backup), kBoards);
 }
 
-TEST_F(SaverTest, FolderAtTheBackupPathCountsAsTheBackup) {
+// A backup must be a copy of the file to go back to: anything else there stops the Save.
+TEST_F(SaverTest, ABackupThatIsNoFileStopsTheSave) {
   LoadBytes(kBoards);
   std::filesystem::create_directory(backup);
   loaded.Board(u"b2").state = Unchecked;
-  ASSERT_TRUE(Save());
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Texts(), Only(BackupNotAFileMessage(backup)));
+  EXPECT_EQ(ToBytes(Texts()[0]).substr(0, 11), "The backup ");
   EXPECT_TRUE(std::filesystem::is_directory(backup));
-  EXPECT_EQ(ReadFile(file),
-            std::string(kBoards.substr(0, kBoards.size() - 18)) + "#b2.name=Board Two\n");
+  EXPECT_EQ(ReadFile(file), kBoards);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  std::filesystem::remove(backup);
+  std::filesystem::create_symlink(dir / "nowhere", backup);
+  EXPECT_FALSE(Save());
+  EXPECT_EQ(Texts(), Only(BackupNotAFileMessage(backup)));
+  EXPECT_EQ(ReadFile(file), kBoards);
+#endif
+}
+
+// A backup, or the copy of a Save, is not trimmed as a board file: that would make
+// boards.txt.original.original and lose the way back.
+TEST_F(SaverTest, ABackupOrACopyIsNotSavedAsABoardFile) {
+  for (const char* name : {"boards.txt.original", "boards.txt.temp_file_"}) {
+    SCOPED_TRACE(name);
+    const auto path = dir / name;
+    WriteFile(path, kBoards);
+    loaded.Load(path);
+    loaded.Board(u"b1").state = Unchecked;
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(Texts(), Only(NotABoardFileMessage(path)));
+    EXPECT_EQ(ReadFile(path), kBoards);
+    EXPECT_FALSE(std::filesystem::exists(WithSuffix(path, kBackupSuffix)));
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
@@ -103,7 +134,7 @@ TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
   EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary));
   EXPECT_EQ(ReadFile(file), kBoards);
   EXPECT_EQ(ReadFile(temporary), "left over");
-  EXPECT_EQ(ReadFile(backup), kBoards) << "the first Save made its backup nevertheless";
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "the backup it made is taken back";
 }
 
 #if !defined(_WIN32)  // links need privileges there, and Wine makes none
@@ -137,7 +168,7 @@ TEST_F(SaverTest, TemporaryCopyThatCannotBeOpenedIsDeleted) {
   EXPECT_EQ(Texts(), Only(kErrorOpeningTemporary));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_EQ(ReadFile(file), kBoards);
-  EXPECT_TRUE(std::filesystem::exists(backup));
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "the backup it made is taken back";
 }
 
 TEST_F(SaverTest, BoardFileThatCannotBeOpenedStaysAsItWas) {
@@ -149,6 +180,13 @@ TEST_F(SaverTest, BoardFileThatCannotBeOpenedStaysAsItWas) {
   EXPECT_EQ(Texts(), Only(kErrorOpeningBoardFile));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_EQ(ReadFile(file), kBoards);
+  EXPECT_FALSE(std::filesystem::exists(backup))
+      << "a backup beside an untrimmed file would say that it was trimmed";
+
+  WriteFile(backup, "the backup of an earlier Save\n");
+  files.failOpenWrite = file;
+  EXPECT_FALSE(Save(files));
+  EXPECT_EQ(ReadFile(backup), "the backup of an earlier Save\n") << "an earlier backup stays";
 }
 
 TEST_F(SaverTest, EmptyFileStaysEmpty) {
@@ -241,7 +279,7 @@ TEST_P(SaverFailureTest, RestoresTheBoardFile) {
   }
   EXPECT_EQ(ReadFile(file), big);
   EXPECT_EQ(ReadFile(temporary), big) << "the copy stays";
-  EXPECT_EQ(ReadFile(backup), big);
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "the file was left as it was: no backup";
   EXPECT_TRUE(Texts().empty()) << "no \"Saved\"";
 }
 
@@ -416,6 +454,135 @@ TEST_F(SaverTest, ABackupWithOtherLinesIsNotTakenForTheAuthors) {
   ASSERT_TRUE(Save());
   EXPECT_EQ(ReadFile(file), "b1.name=Board One\nb2.name=Board Two\n");
 }
+
+// Another program acts on the board file at a chosen step of a Save: when the temporary copy has
+// just been made (before the board file is opened), or during the rewrite, once part of the new
+// text has gone to the file.
+class RacingFileSystem : public DiskFileSystem {
+ public:
+  std::function<void()> atCopy, duringRewrite;
+
+  bool CopyFileExclusive(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override {
+    const bool copied = DiskFileSystem::CopyFileExclusive(from, to);
+    if (copied && atCopy && to.string().ends_with(kTemporarySuffix)) std::exchange(atCopy, {})();
+    return copied;
+  }
+  std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
+                                             const FileStamp& loaded,
+                                             RewriteRefusal& refusal) override {
+    std::unique_ptr<RewriteTarget> real = DiskFileSystem::OpenRewrite(path, loaded, refusal);
+    if (!real || !duringRewrite) return real;
+    class Racing : public RewriteTarget {
+     public:
+      Racing(std::unique_ptr<RewriteTarget> real, std::function<void()> act)
+          : m_real(std::move(real)), m_act(std::move(act)) {}
+      bool Empty() override { return m_real->Empty(); }
+      void Commit() override {
+        Flush();
+        if (m_act) std::exchange(m_act, {})();  // a file of one buffer: before its only write
+        m_real->Commit();
+      }
+      void PutBack(ByteSource& previous) override { m_real->PutBack(previous); }
+      FileStamp Stamp() override { return m_real->Stamp(); }
+
+     private:
+      void WriteThrough(const char* bytes, std::size_t count) override {
+        m_real->Write(std::string_view(bytes, count));  // a whole buffer: it reaches the file
+        if (m_act) std::exchange(m_act, {})();
+      }
+      std::unique_ptr<RewriteTarget> m_real;
+      std::function<void()> m_act;
+    };
+    return std::make_unique<Racing>(std::move(real), std::exchange(duringRewrite, {}));
+  }
+};
+
+void AppendTo(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out << bytes;
+}
+
+// What another program does to the file, and what the file (or the file the path names) must
+// hold after the Save refused it.
+struct RaceCase {
+  const char* name;
+  bool duringRewrite;  // else right after the temporary copy was made
+  bool bigFile;        // several buffers of text, so that part of the rewrite reached the file
+  void (*act)(const std::filesystem::path& file, const std::filesystem::path& other);
+  enum { OriginalAndAppended, NewVersion, OtherFileThroughALink } after;
+};
+
+constexpr std::string_view kAppended = "# appended by another program\n";
+constexpr std::string_view kNewVersion = "b1.name=Board One, new version\n";
+
+void Append(const std::filesystem::path& file, const std::filesystem::path&) {
+  AppendTo(file, kAppended);
+}
+void RenameNewVersionIntoPlace(const std::filesystem::path& file, const std::filesystem::path&) {
+  const auto fresh = WithSuffix(file, ".new");
+  WriteFile(fresh, kNewVersion);
+  std::filesystem::rename(fresh, file);
+}
+void LinkToAnotherFile(const std::filesystem::path& file, const std::filesystem::path& other) {
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(other, file);
+}
+
+class SaveRaceTest : public SaverTest, public testing::WithParamInterface<RaceCase> {};
+
+// Nothing of the other program's is lost, nothing else is written, and the Save says it did not
+// save.
+TEST_P(SaveRaceTest, AnotherProgramsChangeIsKeptAndTheSaveRefused) {
+  const RaceCase& c = GetParam();
+  const std::string original =
+      c.bigFile ? std::string(kBoards) + std::string(300000, '#') + "\n" : std::string(kBoards);
+  LoadBytes(original);
+  loaded.Board(u"b1").state = Unchecked;
+  const auto other = dir / "other.txt";
+  WriteFile(other, "not a board file\n");
+  RacingFileSystem files;
+  (c.duringRewrite ? files.duringRewrite : files.atCopy) = [&] { c.act(file, other); };
+
+  EXPECT_FALSE(Save(files));
+  EXPECT_EQ(Texts(), Only(kBoardFileChanged));
+  switch (c.after) {
+    case RaceCase::OriginalAndAppended:
+      EXPECT_EQ(ReadFile(file), original + std::string(kAppended));
+      break;
+    case RaceCase::NewVersion:
+      EXPECT_EQ(ReadFile(file), kNewVersion);
+      break;
+    case RaceCase::OtherFileThroughALink:
+      EXPECT_TRUE(std::filesystem::is_symlink(file));
+      break;
+  }
+  EXPECT_EQ(ReadFile(other), "not a board file\n");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_FALSE(std::filesystem::exists(backup)) << "nothing was trimmed";
+  EXPECT_FALSE(Save()) << "the file is no longer the one loaded";
+}
+
+std::vector<RaceCase> RaceCases() {
+  std::vector<RaceCase> cases{
+      {"append_before_the_rewrite", false, false, Append, RaceCase::OriginalAndAppended},
+      {"append_during_the_rewrite", true, false, Append, RaceCase::OriginalAndAppended},
+      {"append_during_a_long_rewrite", true, true, Append, RaceCase::OriginalAndAppended},
+      {"new_version_before_the_rewrite", false, false, RenameNewVersionIntoPlace,
+       RaceCase::NewVersion},
+      {"new_version_during_the_rewrite", true, true, RenameNewVersionIntoPlace,
+       RaceCase::NewVersion},
+  };
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  cases.push_back({"link_before_the_rewrite", false, false, LinkToAnotherFile,
+                   RaceCase::OtherFileThroughALink});
+  cases.push_back(
+      {"link_during_the_rewrite", true, true, LinkToAnotherFile, RaceCase::OtherFileThroughALink});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRaceTest, testing::ValuesIn(RaceCases()), test::CaseName());
 
 }  // namespace
 }  // namespace trimdeck

@@ -72,7 +72,8 @@ TEST_P(FullDiskTest, LosesNothing) {
   ASSERT_EQ(loaded.filePath, file);
   loaded.Board(u"b1").state = Unchecked;  // the rewrite grows by one "#" a line
 
-  if (fullAt != FullAt::BackupCopy) std::filesystem::create_directory(backup);
+  // A backup of an earlier Save, small enough to leave the room that the test means.
+  if (fullAt != FullAt::BackupCopy) test::WriteFile(backup, "kept\n");
   // Room for the backup or temporary copy to begin, not to end; for the rewrite, room for the
   // temporary copy and a little more than the board file had.
   const std::size_t room = fullAt == FullAt::Rewrite ? boards.size() + 8192 : boards.size() / 2;

@@ -170,7 +170,58 @@ class FailingWriter : public FileWriter {
   bool m_outOfMemory;
 };
 
+// A rewrite whose writes fail once `budget` bytes went through, as on a disk that filled up.
+class FailingRewrite : public RewriteTarget {
+ public:
+  FailingRewrite(std::unique_ptr<RewriteTarget> inner, std::filesystem::path path,
+                 std::size_t budget, bool outOfMemory)
+      : m_inner(std::move(inner)),
+        m_path(std::move(path)),
+        m_budget(budget),
+        m_outOfMemory(outOfMemory) {}
+  bool Empty() override { return m_inner->Empty(); }
+  void Commit() override {
+    Flush();
+    m_inner->Commit();
+  }
+  void PutBack(ByteSource& previous) override { m_inner->PutBack(previous); }
+  FileStamp Stamp() override { return m_inner->Stamp(); }
+
+ private:
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    if (count > m_budget) {
+      m_inner->Write(std::string_view(bytes, m_budget));
+      m_budget = 0;
+      if (m_outOfMemory) throw std::bad_alloc();
+      throw FileError(m_path, "Error writing " + m_path.string() + ": injected failure");
+    }
+    m_budget -= count;
+    m_inner->Write(std::string_view(bytes, count));
+  }
+
+  std::unique_ptr<RewriteTarget> m_inner;
+  std::filesystem::path m_path;
+  std::size_t m_budget;
+  bool m_outOfMemory;
+};
+
 }  // namespace
+
+std::unique_ptr<RewriteTarget> FaultyFileSystem::OpenRewrite(const std::filesystem::path& path,
+                                                             const FileStamp& loaded,
+                                                             RewriteRefusal& refusal) {
+  if (failOpenWrite == path) {
+    refusal = RewriteRefusal::CannotOpen;
+    return nullptr;
+  }
+  std::unique_ptr<RewriteTarget> target = DiskFileSystem::OpenRewrite(path, loaded, refusal);
+  if (target && failWritesOf == path) {
+    failWritesOf.reset();
+    return std::make_unique<FailingRewrite>(std::move(target), path, failAfterBytes,
+                                            failOutOfMemory);
+  }
+  return target;
+}
 
 bool FaultyFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                          const std::filesystem::path& to) {

@@ -114,13 +114,17 @@ class FaultyFileSystem : public DiskFileSystem {
                          const std::filesystem::path& to) override;
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
+                                             const FileStamp& loaded,
+                                             RewriteRefusal& refusal) override;
   bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
   std::optional<std::filesystem::path> failCopyTo;
   std::optional<std::filesystem::path> failWriteWhole;
   std::optional<std::filesystem::path> failOpenRead;
   std::optional<std::filesystem::path> failOpenWrite;
-  // The next writer opened for `failWritesOf` throws FileError once this many bytes went through.
+  // The next writer (or rewrite) opened for `failWritesOf` throws FileError once this many bytes
+  // went through.
   std::optional<std::filesystem::path> failWritesOf;
   std::size_t failAfterBytes = 0;
   bool failOutOfMemory = false;  // the failure is std::bad_alloc instead of FileError

@@ -25,6 +25,12 @@ class Descriptor {
     m_fd = fd;
   }
   [[nodiscard]] bool valid() const { return m_fd >= 0; }
+  // Gives the descriptor up to the caller.
+  int Release() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return fd;
+  }
   // Closes and answers whether the close succeeded (a close can report a late write error).
   bool Close() {
     if (m_fd < 0) return true;
@@ -184,6 +190,123 @@ class DiskWriter : public BufferedFileWriter {
   std::filesystem::path m_path;
 };
 
+constexpr std::int64_t kBillion = 1'000'000'000;
+
+FileStamp StampFrom(const struct stat& status, bool throughLink) {
+  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
+                   static_cast<std::uint64_t>(status.st_ino),
+                   static_cast<std::int64_t>(status.st_size),
+                   status.st_mtim.tv_sec * kBillion + status.st_mtim.tv_nsec,
+                   status.st_ctim.tv_sec * kBillion + status.st_ctim.tv_nsec,
+                   throughLink};
+}
+
+// Reads `count` bytes at `offset`, or as many as there are.
+std::string ReadAt(int fd, std::int64_t offset, std::size_t count) {
+  std::string bytes(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n =
+        ::pread(fd, bytes.data() + got, count - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+// The board file during its rewrite. It is opened with O_APPEND, so that a write of another
+// program that lands between two of this rewrite's writes is never written over: it shows as a
+// file longer than what the rewrite wrote, and its bytes are kept for PutBack.
+class DiskRewrite : public RewriteTarget {
+ public:
+  DiskRewrite(int fd, std::filesystem::path path, const FileStamp& loaded)
+      : m_fd(fd), m_path(std::move(path)), m_loaded(loaded) {}
+
+  bool Empty() override {
+    struct stat status {};
+    if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
+    if (StampFrom(status, m_loaded.throughLink) != m_loaded) return false;
+    if (::ftruncate(m_fd.get(), 0) != 0) Fail("Error writing");
+    m_written = 0;
+    return true;
+  }
+
+  void Commit() override {
+    Flush();
+    if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
+    struct stat status {};
+    if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
+    if (status.st_size < m_written) Changed("another program cut it short");
+    // The path must still name this file: a file renamed into its place meanwhile (as editors and
+    // package tools save) stays as that program wrote it, and this rewrite did not land.
+    struct stat atPath {};
+    const int found =
+        m_loaded.throughLink ? ::stat(m_path.c_str(), &atPath) : ::lstat(m_path.c_str(), &atPath);
+    if (found != 0 || atPath.st_dev != status.st_dev || atPath.st_ino != status.st_ino) {
+      Changed("another file was put in its place");
+    }
+    m_stamp = StampFrom(status, m_loaded.throughLink);
+    // What another program appended after the last write stays after the rewrite's text, and the
+    // next Save finds the file changed.
+    if (status.st_size > m_written) m_stamp.size = m_written;
+    if (!m_fd.Close()) Fail("Error closing");
+  }
+
+  void PutBack(ByteSource& previous) override {
+    if (!m_fd.valid()) throw FileError(m_path, "Error writing " + m_path.string() + ": closed");
+    if (::ftruncate(m_fd.get(), 0) != 0) Fail("Error writing");
+    std::string buffer(kBufferBytes, '\0');
+    while (const std::size_t count = previous.Read(buffer.data(), buffer.size())) {
+      if (!WriteAll(m_fd.get(), buffer.data(), count)) Fail("Error writing");
+    }
+    if (!WriteAll(m_fd.get(), m_foreign.data(), m_foreign.size())) Fail("Error writing");
+    if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
+  }
+
+  FileStamp Stamp() override { return m_stamp; }
+
+ private:
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    if (count == 0) return;
+    if (!WriteAll(m_fd.get(), bytes, count)) Fail("Error writing");
+    struct stat status {};
+    if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
+    const std::int64_t expected = m_written + static_cast<std::int64_t>(count);
+    if (status.st_size != expected) {
+      KeepForeignBytes(std::string_view(bytes, count), status.st_size);
+      Changed("another program wrote to it during the Save");
+    }
+    m_written = expected;
+  }
+
+  // The file held exactly this rewrite's m_written bytes before its last write of `own`, and now
+  // holds `size`: what else stands after m_written is another program's, wherever `own` went.
+  void KeepForeignBytes(std::string_view own, std::int64_t size) {
+    if (size <= m_written) return;
+    std::string after = ReadAt(m_fd.get(), m_written, static_cast<std::size_t>(size - m_written));
+    const std::size_t at = after.find(own);
+    if (at != std::string::npos) after.erase(at, own.size());
+    m_foreign += after;
+  }
+
+  [[noreturn]] void Changed(const char* how) {
+    throw FileChangedError(
+        m_path, "The board file " + m_path.string() + " was changed while it was saved: " + how);
+  }
+  [[noreturn]] void Fail(const char* what) {
+    throw FileError(m_path, DescribeFileError(what, m_path, errno));
+  }
+
+  Descriptor m_fd;
+  std::filesystem::path m_path;
+  FileStamp m_loaded;
+  FileStamp m_stamp;
+  std::int64_t m_written = 0;
+  std::string m_foreign;  // what other programs appended during the rewrite
+};
+
 }  // namespace
 
 bool DiskFileSystem::Exists(const std::filesystem::path& path) {
@@ -256,13 +379,11 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
 
 std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  constexpr std::int64_t kBillion = 1'000'000'000;
-  return FileStamp{static_cast<std::uint64_t>(status.st_dev),
-                   static_cast<std::uint64_t>(status.st_ino),
-                   static_cast<std::int64_t>(status.st_size),
-                   status.st_mtim.tv_sec * kBillion + status.st_mtim.tv_nsec,
-                   status.st_ctim.tv_sec * kBillion + status.st_ctim.tv_nsec};
+  if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  const bool link = S_ISLNK(status.st_mode);
+  if (link && ::stat(path.c_str(), &status) != 0) return std::nullopt;
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return StampFrom(status, link);
 }
 
 void DiskFileSystem::Remove(const std::filesystem::path& path) {
@@ -282,6 +403,35 @@ std::unique_ptr<FileWriter> DiskFileSystem::OpenWrite(const std::filesystem::pat
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return nullptr;
   return std::make_unique<DiskWriter>(fd, path);
+}
+
+std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem::path& path,
+                                                           const FileStamp& loaded,
+                                                           RewriteRefusal& refusal) {
+  // A link that was not there at load is not followed; O_NONBLOCK keeps a pipe put in the file's
+  // place from holding the open. Nothing is emptied here.
+  const int flags =
+      O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (loaded.throughLink ? 0 : O_NOFOLLOW);
+  Descriptor fd(::open(path.c_str(), flags));
+  if (!fd.valid()) {
+    refusal =
+        errno == ELOOP || errno == ENOENT || errno == ENXIO || errno == EISDIR || errno == ENOTDIR
+            ? RewriteRefusal::NotTheLoadedFile
+            : RewriteRefusal::CannotOpen;
+    return nullptr;
+  }
+  struct stat status {};
+  const int fileFlags = ::fcntl(fd.get(), F_GETFL);
+  if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      StampFrom(status, loaded.throughLink) != loaded || fileFlags < 0 ||
+      ::fcntl(fd.get(), F_SETFL, fileFlags & ~O_NONBLOCK) != 0) {
+    refusal = RewriteRefusal::NotTheLoadedFile;
+    return nullptr;
+  }
+  const int owned = fd.get();
+  auto target = std::make_unique<DiskRewrite>(owned, path, loaded);
+  fd.Release();
+  return target;
 }
 
 bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {

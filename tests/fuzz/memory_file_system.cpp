@@ -30,6 +30,34 @@ class MemoryWriter : public FileWriter {
   std::string& m_target;
 };
 
+// Nothing else writes memory files while a rewrite runs.
+class MemoryRewrite : public RewriteTarget {
+ public:
+  MemoryRewrite(std::string& target, FileStamp stamp) : m_target(target), m_stamp(stamp) {}
+  bool Empty() override {
+    m_target.clear();
+    return true;
+  }
+  void Commit() override {
+    Flush();
+    m_stamp.size = static_cast<std::int64_t>(m_target.size());
+  }
+  void PutBack(ByteSource& previous) override {
+    MemorySink sink;
+    CopyStream(previous, sink);
+    m_target = std::move(sink.bytes);
+  }
+  FileStamp Stamp() override { return m_stamp; }
+
+ private:
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    m_target.append(bytes, count);
+  }
+
+  std::string& m_target;
+  FileStamp m_stamp;
+};
+
 }  // namespace
 
 bool MemoryFileSystem::CopyFileExclusive(const std::filesystem::path& from,
@@ -59,6 +87,17 @@ std::unique_ptr<ByteSource> MemoryFileSystem::OpenRead(const std::filesystem::pa
 std::unique_ptr<FileWriter> MemoryFileSystem::OpenWrite(const std::filesystem::path& path) {
   m_versions[path] = m_nextVersion++;
   return std::make_unique<MemoryWriter>(files[path]);
+}
+
+std::unique_ptr<RewriteTarget> MemoryFileSystem::OpenRewrite(const std::filesystem::path& path,
+                                                             const FileStamp& loaded,
+                                                             RewriteRefusal& refusal) {
+  if (StampOf(path) != loaded) {
+    refusal = RewriteRefusal::NotTheLoadedFile;
+    return nullptr;
+  }
+  m_versions[path] = m_nextVersion++;
+  return std::make_unique<MemoryRewrite>(files[path], *StampOf(path));
 }
 
 bool MemoryFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {

@@ -22,6 +22,9 @@ class MemoryFileSystem : public FileSystem {
   void Remove(const std::filesystem::path& path) override { files.erase(path); }
   std::unique_ptr<ByteSource> OpenRead(const std::filesystem::path& path) override;
   std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override;
+  std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
+                                             const FileStamp& loaded,
+                                             RewriteRefusal& refusal) override;
   bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
 
  private:

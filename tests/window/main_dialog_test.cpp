@@ -77,21 +77,30 @@ QList<QPair<QString, int>> NameLines(const QByteArray& file) {
 // restoring of it then works.
 class FullDisk : public DiskFileSystem {
  public:
-  std::unique_ptr<FileWriter> OpenWrite(const std::filesystem::path& path) override {
-    if (path.filename() != "boards.txt" || m_failedOnce) return DiskFileSystem::OpenWrite(path);
+  std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
+                                             const FileStamp& loaded,
+                                             RewriteRefusal& refusal) override {
+    std::unique_ptr<RewriteTarget> real = DiskFileSystem::OpenRewrite(path, loaded, refusal);
+    if (!real || m_failedOnce) return real;
     m_failedOnce = true;
-    class Failing : public FileWriter {
+    // Every write fails; emptying the file and putting it back work, as on a disk that is full.
+    class Failing : public RewriteTarget {
      public:
-      explicit Failing(std::filesystem::path path) : m_path(std::move(path)) {}
-      void Write(std::string_view) override {
-        throw FileError(m_path, DescribeFileError("Cannot write", m_path, ENOSPC));
-      }
-      void Commit() override {}
+      Failing(std::unique_ptr<RewriteTarget> real, std::filesystem::path path)
+          : m_real(std::move(real)), m_path(std::move(path)) {}
+      bool Empty() override { return m_real->Empty(); }
+      void Commit() override { Flush(); }
+      void PutBack(ByteSource& previous) override { m_real->PutBack(previous); }
+      FileStamp Stamp() override { return m_real->Stamp(); }
 
      private:
+      void WriteThrough(const char*, std::size_t) override {
+        throw FileError(m_path, DescribeFileError("Cannot write", m_path, ENOSPC));
+      }
+      std::unique_ptr<RewriteTarget> m_real;
       std::filesystem::path m_path;
     };
-    return std::make_unique<Failing>(path);
+    return std::make_unique<Failing>(std::move(real), path);
   }
 
  private:
