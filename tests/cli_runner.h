@@ -19,11 +19,12 @@ struct CliRun {
 CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& dir,
               bool asNobody = false);
 
-// A run of the tool started in the background, its output thrown away, that the test may end at
-// any moment as a crash would.
+// A run of the tool (or of another `program` of the tests) started in the background, its output
+// thrown away, that the test may end at any moment as a crash would.
 class StartedCli {
  public:
-  explicit StartedCli(const std::vector<std::string>& args);
+  explicit StartedCli(const std::vector<std::string>& args,
+                      const std::filesystem::path& program = {});
   ~StartedCli();
   StartedCli(const StartedCli&) = delete;
   StartedCli& operator=(const StartedCli&) = delete;

@@ -66,10 +66,11 @@ struct StartedCli::Process {
   bool ended = false;
 };
 
-StartedCli::StartedCli(const std::vector<std::string>& args) : m_process(new Process{::fork()}) {
+StartedCli::StartedCli(const std::vector<std::string>& args, const std::filesystem::path& program)
+    : m_process(new Process{::fork()}) {
   if (m_process->pid == 0) {
     const int null = ::open("/dev/null", O_WRONLY);
-    ExecCli(TRIMDECK_CLI, args, null, null);
+    ExecCli(program.empty() ? TRIMDECK_CLI : program.c_str(), args, null, null);
   }
 }
 

@@ -218,7 +218,9 @@ std::string ReadAt(int fd, std::int64_t offset, std::size_t count) {
 
 // The board file during its rewrite. It is opened with O_APPEND, so that a write of another
 // program that lands between two of this rewrite's writes is never written over: it shows as a
-// file longer than what the rewrite wrote, and its bytes are kept for PutBack.
+// file longer than what the rewrite wrote, and its bytes are kept for PutBack. (A write of a
+// regular file is not interleaved with another write to the same file, so each write of the
+// rewrite stands whole, before or after another program's.)
 class DiskRewrite : public RewriteTarget {
  public:
   DiskRewrite(int fd, std::filesystem::path path, const FileStamp& loaded)
@@ -256,12 +258,41 @@ class DiskRewrite : public RewriteTarget {
 
   void PutBack(ByteSource& previous) override {
     if (!m_fd.valid()) throw FileError(m_path, "Error writing " + m_path.string() + ": closed");
-    if (::ftruncate(m_fd.get(), 0) != 0) Fail("Error writing");
-    std::string buffer(kBufferBytes, '\0');
-    while (const std::size_t count = previous.Read(buffer.data(), buffer.size())) {
-      if (!WriteAll(m_fd.get(), buffer.data(), count)) Fail("Error writing");
+    MemorySink restored;
+    CopyStream(previous, restored);
+    // What other programs wrote after the last write that this rewrite accounted for is theirs,
+    // but for this rewrite's own last write, wherever it went among theirs. It is read until the
+    // file stops growing, so that the file is emptied one system call after the last look at it.
+    std::string after;
+    for (std::int64_t from = m_scanFrom; from >= 0;) {
+      struct stat status {};
+      if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
+      if (status.st_size <= from) break;
+      after += ReadAt(m_fd.get(), from, static_cast<std::size_t>(status.st_size - from));
+      from = status.st_size;
     }
-    if (!WriteAll(m_fd.get(), m_foreign.data(), m_foreign.size())) Fail("Error writing");
+    if (!m_lastOwn.empty()) {
+      const std::size_t at = after.find(m_lastOwn);
+      if (at != std::string::npos) after.erase(at, m_lastOwn.size());
+    }
+    m_foreign += after;
+    restored.bytes += m_foreign;
+    // Written in one write each time: another program's append lands before it or after it. One
+    // that lands before it, after the file was emptied, is taken in and the file written again.
+    for (int attempt = 0;; ++attempt) {
+      if (::ftruncate(m_fd.get(), 0) != 0) Fail("Error writing");
+      if (!WriteAll(m_fd.get(), restored.bytes.data(), restored.bytes.size()))
+        Fail("Error writing");
+      struct stat status {};
+      if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
+      const auto size = static_cast<std::size_t>(status.st_size);
+      const std::size_t extra = size > restored.bytes.size() ? size - restored.bytes.size() : 0;
+      if (extra == 0 || attempt == 10 ||
+          ReadAt(m_fd.get(), 0, restored.bytes.size()) == restored.bytes) {
+        break;  // nothing more, or what came stands after it
+      }
+      restored.bytes += ReadAt(m_fd.get(), 0, extra);
+    }
     if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
   }
 
@@ -275,20 +306,13 @@ class DiskRewrite : public RewriteTarget {
     if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
     const std::int64_t expected = m_written + static_cast<std::int64_t>(count);
     if (status.st_size != expected) {
-      KeepForeignBytes(std::string_view(bytes, count), status.st_size);
+      // From m_written on, the file holds this write and another program's bytes; PutBack sorts
+      // them out, with whatever else comes meanwhile.
+      m_scanFrom = m_written;
+      m_lastOwn.assign(bytes, count);
       Changed("another program wrote to it during the Save");
     }
     m_written = expected;
-  }
-
-  // The file held exactly this rewrite's m_written bytes before its last write of `own`, and now
-  // holds `size`: what else stands after m_written is another program's, wherever `own` went.
-  void KeepForeignBytes(std::string_view own, std::int64_t size) {
-    if (size <= m_written) return;
-    std::string after = ReadAt(m_fd.get(), m_written, static_cast<std::size_t>(size - m_written));
-    const std::size_t at = after.find(own);
-    if (at != std::string::npos) after.erase(at, own.size());
-    m_foreign += after;
   }
 
   [[noreturn]] void Changed(const char* how) {
@@ -304,6 +328,10 @@ class DiskRewrite : public RewriteTarget {
   FileStamp m_loaded;
   FileStamp m_stamp;
   std::int64_t m_written = 0;
+  // Where the bytes that this rewrite has not sorted out yet begin, once another program's write
+  // was found, and its own write among them; -1 while none was found.
+  std::int64_t m_scanFrom = -1;
+  std::string m_lastOwn;
   std::string m_foreign;  // what other programs appended during the rewrite
 };
 

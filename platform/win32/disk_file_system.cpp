@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -209,6 +210,83 @@ std::int64_t Nanoseconds(const FILETIME& time) {
   return static_cast<std::int64_t>(steps) * 100;
 }
 
+std::optional<FileStamp> StampOfHandle(HANDLE handle, bool throughLink) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(handle, &info)) return std::nullopt;
+  return FileStamp{info.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+                   static_cast<std::int64_t>(
+                       (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+                   Nanoseconds(info.ftLastWriteTime),
+                   0,
+                   throughLink};
+}
+
+// The board file during its rewrite. It is held without sharing from its open to the end of the
+// rewrite, so no other program writes, renames or removes it meanwhile; the checks are those of
+// every system all the same.
+class DiskRewrite : public RewriteTarget {
+ public:
+  DiskRewrite(HANDLE handle, std::filesystem::path path, const FileStamp& loaded)
+      : m_handle(handle), m_path(std::move(path)), m_loaded(loaded) {}
+
+  bool Empty() override {
+    if (StampOfHandle(m_handle.get(), m_loaded.throughLink) != m_loaded) return false;
+    Truncate();
+    return true;
+  }
+  void Commit() override {
+    Flush();
+    if (!::FlushFileBuffers(m_handle.get())) Fail("Error flushing");
+    const std::optional<FileStamp> stamp = StampOfHandle(m_handle.get(), m_loaded.throughLink);
+    if (!stamp || stamp->size != m_written) {
+      throw FileChangedError(
+          m_path, "The board file " + PathText(m_path) + " was changed while it was saved");
+    }
+    m_stamp = *stamp;
+    if (!m_handle.Close()) Fail("Error closing");
+  }
+  void PutBack(ByteSource& previous) override {
+    if (!m_handle.valid())
+      throw FileError(m_path, "Error writing " + PathText(m_path) + ": closed");
+    Truncate();
+    std::string buffer(kBufferBytes, '\0');
+    while (const std::size_t count = previous.Read(buffer.data(), buffer.size())) {
+      if (!WriteAll(m_handle.get(), buffer.data(), count)) Fail("Error writing");
+    }
+    if (!::FlushFileBuffers(m_handle.get())) Fail("Error flushing");
+  }
+  FileStamp Stamp() override { return m_stamp; }
+
+ private:
+  void Truncate() {
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(m_handle.get(), start, nullptr, FILE_BEGIN) ||
+        !::SetEndOfFile(m_handle.get())) {
+      Fail("Error writing");
+    }
+    m_written = 0;
+  }
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    if (!WriteAll(m_handle.get(), bytes, count)) Fail("Error writing");
+    m_written += static_cast<std::int64_t>(count);
+  }
+  [[noreturn]] void Fail(const char* what) {
+    throw FileError(m_path, DescribeWindowsError(what, m_path, ::GetLastError()));
+  }
+
+  Handle m_handle;
+  std::filesystem::path m_path;
+  FileStamp m_loaded;
+  FileStamp m_stamp;
+  std::int64_t m_written = 0;
+};
+
+bool IsLink(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(Win32PathName(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 }  // namespace
 
 bool DiskFileSystem::Exists(const std::filesystem::path& path) {
@@ -246,13 +324,7 @@ std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& pa
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid() || !IsDiskFile(handle.get())) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
-  return FileStamp{info.dwVolumeSerialNumber,
-                   (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-                   static_cast<std::int64_t>(
-                       (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
-                   Nanoseconds(info.ftLastWriteTime), 0};
+  return StampOfHandle(handle.get(), IsLink(path));
 }
 
 void DiskFileSystem::Remove(const std::filesystem::path& path) {
@@ -281,6 +353,35 @@ std::unique_ptr<FileWriter> DiskFileSystem::OpenWrite(const std::filesystem::pat
     return nullptr;
   }
   return std::make_unique<DiskWriter>(handle.Release(), path);
+}
+
+std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem::path& path,
+                                                           const FileStamp& loaded,
+                                                           RewriteRefusal& refusal) {
+  refusal = RewriteRefusal::CannotOpen;
+  const DWORD attributes = ::GetFileAttributesW(Win32PathName(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) != loaded.throughLink) {
+    refusal = RewriteRefusal::NotTheLoadedFile;
+    return nullptr;
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return nullptr;
+  // A link that was not there at load is opened as itself, not followed.
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | (loaded.throughLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  Handle handle(OpenFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, flags));
+  if (!handle.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      refusal = RewriteRefusal::NotTheLoadedFile;
+    }
+    return nullptr;
+  }
+  if (StampOfHandle(handle.get(), loaded.throughLink) != loaded) {
+    refusal = RewriteRefusal::NotTheLoadedFile;
+    return nullptr;
+  }
+  return std::make_unique<DiskRewrite>(handle.Release(), path, loaded);
 }
 
 bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {

@@ -43,8 +43,10 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
 // Starts the tool with its standard output and error in the files (NUL for none) and no input.
 std::optional<PROCESS_INFORMATION> Start(const std::vector<std::string>& args,
                                          const std::filesystem::path& outPath,
-                                         const std::filesystem::path& errPath) {
-  const std::filesystem::path program = std::filesystem::absolute(TRIMDECK_CLI);
+                                         const std::filesystem::path& errPath,
+                                         const std::filesystem::path& which = {}) {
+  const std::filesystem::path program =
+      std::filesystem::absolute(which.empty() ? TRIMDECK_CLI : which);
   std::wstring commandLine = Quoted(program.native());
   for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
   HANDLE out = Inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
@@ -87,8 +89,9 @@ struct StartedCli::Process {
   bool ended = false;
 };
 
-StartedCli::StartedCli(const std::vector<std::string>& args) : m_process(new Process) {
-  if (const auto started = Start(args, "NUL", "NUL")) {
+StartedCli::StartedCli(const std::vector<std::string>& args, const std::filesystem::path& program)
+    : m_process(new Process) {
+  if (const auto started = Start(args, "NUL", "NUL", program)) {
     m_process->handle = started->hProcess;
   } else {
     m_process->ended = true;
