@@ -1,12 +1,13 @@
 // The commands and options of trimdeck-cli.
 
+#include "cli/command_line.h"
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <exception>
 #include <map>
 
 #include "cli/apply_command.h"
-#include "cli/command_line.h"
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
 #include "cli/package_commands.h"
@@ -131,8 +132,8 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
                          "are all unchecked");
   CLI::Option* selection =
       AddPathOption(applyCommand, "--selection", apply.selection,
-                       "Set the states of a selection file (from export) first; the options above "
-                       "are set after it")
+                    "Set the states of a selection file (from export) first; the options above "
+                    "are set after it")
           ->type_name("SEL");
   CLI::Option* remembered =
       applyCommand
@@ -169,6 +170,10 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       "recover", "Put FILE back as it was before an interrupted Save, from FILE.temp_file_");
   AddPathOption(recoverCommand, "FILE", recoverFile, "The boards.txt whose Save was interrupted")
       ->required();
+  bool recoverForce = false;
+  recoverCommand->add_flag("--force", recoverForce,
+                           "Write the copy over FILE also when FILE is not a rewrite of it cut "
+                           "short (it is whole, or was edited since)");
   CLI::App* restoreCommand = app.add_subcommand(
       "restore", "Give FILE the content of its backup FILE.original, which stays");
   AddPathOption(restoreCommand, "FILE", restoreFile, "The boards.txt to restore")->required();
@@ -183,8 +188,8 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       "reapply",
       "After a package update: set the remembered checks in every package that has them and is "
       "not trimmed yet, and save each as the Save button does.");
-  for (auto [command, folders] : {std::pair{listCommand, &list.folders},
-                                  std::pair{reapplyCommand, &reapply.folders}}) {
+  for (auto [command, folders] :
+       {std::pair{listCommand, &list.folders}, std::pair{reapplyCommand, &reapply.folders}}) {
     AddPathOption(command, "--data-dir", folders->dataFolder,
                   "The Arduino data folder, which holds packages/ (else "
                   "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
@@ -227,7 +232,7 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
     } else if (*exportCommand) {
       status = trimdeck::cli::RunExport(exportOptions);
     } else if (*recoverCommand) {
-      status = trimdeck::cli::RunRecover(recoverFile);
+      status = trimdeck::cli::RunRecover(recoverFile, recoverForce);
     } else if (*restoreCommand) {
       status = trimdeck::cli::RunRestore(restoreFile);
     } else if (*listCommand) {

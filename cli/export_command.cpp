@@ -6,12 +6,43 @@
 #include "cli/cli_messages.h"
 #include "cli/loaded_file.h"
 #include "platform/path_text.h"
+#include "rewrite/board_file_saver.h"
 #include "selection/selection_file.h"
 
 namespace trimdeck::cli {
+namespace {
+
+// Whether `output` is `file` itself: the same name once made absolute and plain, or, where both
+// exist, the same file by its device and inode (a link, another name of it).
+bool SameFile(FileSystem& files, const std::filesystem::path& output,
+              const std::filesystem::path& file) {
+  std::error_code error;
+  const auto a = std::filesystem::weakly_canonical(output, error);
+  const auto b = std::filesystem::weakly_canonical(file, error);
+  if (!a.empty() && a == b) return true;
+  const std::optional<FileStamp> x = files.StampOf(output);
+  const std::optional<FileStamp> y = files.StampOf(file);
+  return x && y && x->device == y->device && x->inode == y->inode;
+}
+
+}  // namespace
 
 int RunExport(const ExportOptions& options) {
   LoadedFile loaded;
+  if (!options.output.empty()) {
+    // A selection written over the board file, its backup or a Save's copy would lose the file,
+    // or the way back to it.
+    for (const char* suffix : {"", kBackupSuffix, kTemporarySuffix}) {
+      const std::filesystem::path guarded = WithSuffix(options.file, suffix);
+      if (SameFile(loaded.files, options.output, guarded)) {
+        PrintError("the selection file " + PathText(options.output) + " would replace " +
+                   PathText(guarded) +
+                   ", which it is made from or which keeps it; nothing was "
+                   "written. Give another file to -o");
+        return 1;
+      }
+    }
+  }
   if (!loaded.Load(options.file)) return 1;
   const std::string text = SelectionJson(loaded.table, PathText(options.file)).dump(2) + "\n";
   if (options.output.empty()) {

@@ -22,17 +22,17 @@ int Report(const PutBackError& error, const std::string& done) {
 
 }  // namespace
 
-int RunRecover(const std::filesystem::path& file) {
+int RunRecover(const std::filesystem::path& file, bool force) {
   DiskFileSystem files;
-  return Report(RecoverInterruptedSave(files, file),
+  return Report(RecoverInterruptedSave(files, file, force),
                 "Put back " + PathText(file) + " as it was before the interrupted Save, from " +
                     PathText(WithSuffix(file, kTemporarySuffix)));
 }
 
 int RunRestore(const std::filesystem::path& file) {
   DiskFileSystem files;
-  return Report(RestoreOriginal(files, file),
-                "Restored " + PathText(file) + " from " + PathText(WithSuffix(file, kBackupSuffix)));
+  return Report(RestoreOriginal(files, file), "Restored " + PathText(file) + " from " +
+                                                  PathText(WithSuffix(file, kBackupSuffix)));
 }
 
 }  // namespace trimdeck::cli

@@ -121,8 +121,10 @@ class FileSystem {
 
   // Makes `bytes` the whole content of the file at `path`, created or replaced. The new content is
   // written where no name shows it and takes the name only once it is complete and on disk, so a
-  // crash, a kill or a full disk leaves the old file or the new one, never a part. False, with
-  // the old file as it was, on failure.
+  // crash, a kill or a full disk leaves the old file or the new one, never a part. A file that is
+  // replaced keeps its mode, and through a symbolic link the file that it names is replaced;
+  // anything at `path` that is not a regular file (or a link to one) is left alone, and false
+  // answered. False, with the old file as it was, on failure.
   [[nodiscard]] virtual bool WriteWhole(const std::filesystem::path& path,
                                         std::string_view bytes) = 0;
 };

@@ -23,11 +23,17 @@ class FileSystem;
 using PutBackError = std::string;
 
 // Puts the content of FILE.temp_file_ back into `file`, written in place (so that the file keeps
-// its permissions, owner and links) and flushed to disk, and then removes the copy.
+// its permissions, owner and links) and flushed to disk, and then removes the copy. Nothing is
+// written unless the copy loads to its end as a board file with a board, and, without `force`,
+// unless `file` is what a Save killed during its rewrite leaves: with every line's leading "#"s
+// taken off, a proper beginning of the copy's text. A file that equals the copy (the Save stopped
+// before its rewrite) is left as it is, and the copy removed.
 [[nodiscard]] PutBackError RecoverInterruptedSave(FileSystem& files,
-                                                  const std::filesystem::path& file);
+                                                  const std::filesystem::path& file,
+                                                  bool force = false);
 
 // Gives `file` the content of FILE.original, written in place and flushed; the backup stays.
+// Nothing is written unless the backup loads to its end as a board file with a board.
 [[nodiscard]] PutBackError RestoreOriginal(FileSystem& files, const std::filesystem::path& file);
 
 }  // namespace trimdeck

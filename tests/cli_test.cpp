@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "tests/cli_runner.h"
@@ -411,6 +415,116 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliPutBackTest,
                          testing::Values(PutBackCase{"recover", "recover", ".temp_file_"},
                                          PutBackCase{"restore", "restore", ".original"}),
                          test::CaseName());
+
+// What recover and restore would write must be a board file, and recover writes only over what a
+// Save killed during its rewrite leaves: the copy's lines cut short, each with a "#" more or less.
+struct PutBackSourceCase {
+  const char* name;
+  const char* command;
+  const char* suffix;
+  std::string source;  // what the copy or backup holds
+  std::string file;    // what the board file holds
+  const char* said;    // empty when it is put back
+};
+
+class CliPutBackSourceTest : public CliTest,
+                             public testing::WithParamInterface<PutBackSourceCase> {};
+
+TEST_P(CliPutBackSourceTest, WritesOnlyABoardFileOverWhatItMayReplace) {
+  const PutBackSourceCase& c = GetParam();
+  WriteFile(file, c.file);
+  const auto source = dir / (std::string("boards.txt") + c.suffix);
+  WriteFile(source, c.source);
+  const CliRun run = Cli({c.command, file.string()});
+  if (std::string(c.said).empty()) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(file), c.source);
+    return;
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("nothing was put back"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(file), c.file);
+  EXPECT_EQ(ReadFile(source), c.source);
+}
+
+using namespace std::string_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliPutBackSourceTest,
+    testing::Values(PutBackSourceCase{"restore_empty", "restore", ".original", "",
+                                      std::string(kSmall), "holds no board"},
+                    PutBackSourceCase{"restore_json", "restore", ".original",
+                                      "{\"format\": \"trimdeck-selection\", \"boards\": []}\n",
+                                      std::string(kSmall), "holds no board"},
+                    PutBackSourceCase{"restore_binary", "restore", ".original",
+                                      "b1.name=x\n\0\0\0"s, std::string(kSmall),
+                                      "cannot be read as a board file to its end"},
+                    PutBackSourceCase{"recover_a_copy_without_a_board", "recover", ".temp_file_",
+                                      "# no board here\n", "", "holds no board"},
+                    PutBackSourceCase{"recover_over_a_whole_file", "recover", ".temp_file_",
+                                      "b1.name=Old\n", "#b1.name=Old\n", "looks stale"},
+                    PutBackSourceCase{"recover_over_an_edited_file", "recover", ".temp_file_",
+                                      "b1.name=Old\nb1.x=1\n", "b1.name=New\n", "looks stale"},
+                    PutBackSourceCase{"recover_a_cut_rewrite", "recover", ".temp_file_",
+                                      "b1.name=Old\nb1.x=1\n", "#b1.name=Old\n#b1", ""},
+                    PutBackSourceCase{"recover_an_emptied_file", "recover", ".temp_file_",
+                                      "b1.name=Old\nb1.x=1\n", "", ""}),
+    test::CaseName());
+
+// export -o never writes over the file it reads, its backup or a Save's copy, by whatever name.
+TEST_F(CliTest, ExportNeverReplacesTheBoardFileOrWhatKeepsIt) {
+  WriteFile(dir / "boards.txt.original", kSmall);
+  std::vector<std::filesystem::path> outputs = {
+      file, dir / "boards.txt.original", dir / "boards.txt.temp_file_", dir / "." / "boards.txt"};
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  std::filesystem::create_symlink(file, dir / "link.json");
+  outputs.push_back(dir / "link.json");
+#endif
+  for (const auto& output : outputs) {
+    SCOPED_TRACE(output.string());
+    const CliRun run = Cli({"export", file.string(), "-o", output.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(file), kSmall);
+    EXPECT_EQ(ReadFile(dir / "boards.txt.original"), kSmall);
+    EXPECT_FALSE(std::filesystem::exists(dir / "boards.txt.temp_file_"));
+  }
+}
+
+#if !defined(_WIN32)
+// A selection file that is replaced keeps its mode; through a link the file it names is written,
+// and a pipe is never replaced by a file.
+TEST_F(CliTest, ExportKeepsWhatItReplaces) {
+  const auto selection = dir / "mine.json";
+  WriteFile(selection, "old");
+  std::filesystem::permissions(
+      selection, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(Cli({"export", file.string(), "-o", selection.string()}).status, 0);
+  EXPECT_EQ(std::filesystem::status(selection).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  std::filesystem::create_symlink(selection, dir / "via-link.json");
+  WriteFile(selection, "old");
+  ASSERT_EQ(Cli({"export", file.string(), "-o", (dir / "via-link.json").string()}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "via-link.json"));
+  EXPECT_NE(ReadFile(selection), "old");
+
+  const auto fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(Cli({"export", file.string(), "-o", fifo.string()}).status, 1);
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+#endif
+
+TEST_F(CliTest, RecoverWithForceWritesTheCopyOverAWholeFile) {
+  WriteFile(file, "#b1.name=Old\n");
+  WriteFile(dir / "boards.txt.temp_file_", "b1.name=Old\n");
+  EXPECT_EQ(Cli({"recover", file.string()}).status, 1);
+  const CliRun forced = Cli({"recover", "--force", file.string()});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(ReadFile(file), "b1.name=Old\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "boards.txt.temp_file_"));
+}
 
 TEST_F(CliTest, RestoreGivesBackTheOriginalAfterTwoSaves) {
   ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b2"}).status, 0);

@@ -105,7 +105,14 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
     EXPECT_TRUE(now == before || now == after || copyKept)
         << "the board file is cut short and no copy holds it";
 
-    if (copyKept) {
+    if (copyKept && now == after) {
+      // Killed after its rewrite, before it removed the copy: the file is whole, and recover
+      // does not write the stale copy over it.
+      const test::CliRun refused = test::RunCli({"recover", file.string()}, out.path());
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_NE(refused.err.find("looks stale"), std::string::npos) << refused.err;
+      EXPECT_TRUE(ReadFile(file) == after);
+    } else if (copyKept) {
       // The way back from a kill during the rewrite: recover gives the old bytes exactly.
       const test::CliRun recovered = test::RunCli({"recover", file.string()}, out.path());
       EXPECT_EQ(recovered.status, 0) << recovered.err;

@@ -292,7 +292,7 @@ TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
 
 // A copy left by an interrupted Save is offered back before the file loads.
 TEST_F(DialogLogicTest, AnInterruptedSaveIsOfferedBackBeforeTheLoad) {
-  const fs::path path = FileWith("a.name=A\na.men");
+  const fs::path path = FileWith("#uno.name=Arduino Uno\n#uno.men");  // a rewrite cut short
   test::WriteFile(WithSuffix(path, kTemporarySuffix), kThree);
   questions.script = {Answer::No};
   logic.OnOpenFile(path);
@@ -300,7 +300,7 @@ TEST_F(DialogLogicTest, AnInterruptedSaveIsOfferedBackBeforeTheLoad) {
       questions.asked,
       std::vector<std::u16string>{
           u"A Save of boards.txt was interrupted. Put the file back as it was before that Save?"});
-  EXPECT_EQ(boards.rows, (Rows{{u"A", true}})) << "No loads the file as it is";
+  EXPECT_EQ(boards.rows, (Rows{{u"Arduino Uno", false}})) << "No loads the file as it is";
 
   questions.script = {Answer::Yes};
   logic.OnOpenFile(path);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/errors.h"
@@ -80,7 +81,10 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 // unique name beside the path instead, and that name is removed again whatever happens.
 class StagedFile {
  public:
-  StagedFile(std::filesystem::path path, mode_t mode, bool nameless) : m_path(std::move(path)) {
+  // The file gets `mode` less the umask, or `mode` itself with `exactMode` (the mode of a file that
+  // it replaces).
+  StagedFile(std::filesystem::path path, mode_t mode, bool nameless, bool exactMode = false)
+      : m_path(std::move(path)) {
     const std::filesystem::path folder = m_path.parent_path().empty() ? "." : m_path.parent_path();
     if (nameless) {
       m_fd.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
@@ -89,7 +93,7 @@ class StagedFile {
     }
     m_stagingPath = m_path.string() + ".partial-XXXXXX";
     m_fd.Reset(::mkostemp(m_stagingPath.data(), O_CLOEXEC));
-    if (!m_fd.valid() || ::fchmod(m_fd.get(), mode & ~CurrentUmask()) != 0) {
+    if (!m_fd.valid() || ::fchmod(m_fd.get(), exactMode ? mode : mode & ~CurrentUmask()) != 0) {
       Discard();
     }
   }
@@ -463,8 +467,26 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
 }
 
 bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
-  // Staged under a name beside the file, as a rename needs one; the mode is that of a new file.
-  StagedFile staged(path, 0666, false);
+  // A file already there is replaced by one with its mode; through a link, the file it names is
+  // (the link stays); a pipe, a folder or a dangling link there is never replaced by a file.
+  std::filesystem::path target = path;
+  mode_t mode = 0666;
+  bool exactMode = false;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0) {
+    if (S_ISLNK(status.st_mode)) {
+      char* real = ::realpath(path.c_str(), nullptr);
+      if (!real) return false;
+      target = real;
+      std::free(real);
+      if (::stat(target.c_str(), &status) != 0) return false;
+    }
+    if (!S_ISREG(status.st_mode)) return false;
+    mode = status.st_mode & 07777;
+    exactMode = true;
+  }
+  // Staged under a name beside the file, as a rename needs one.
+  StagedFile staged(target, mode, false, exactMode);
   if (!staged.valid()) return false;
   if (!WriteAll(staged.fd(), bytes.data(), bytes.size())) return false;
   return staged.PublishReplacing();
