@@ -3,8 +3,11 @@
 #include "cli/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <iostream>
 #include <map>
 
 #include "cli/apply_command.h"
@@ -249,5 +252,19 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       status = trimdeck::cli::RunApply(apply);
     }
   });
+  // What a command printed must have reached its reader: a cut listing or JSON that exits 0 would
+  // be taken for the whole (a full disk, a closed pipe, /dev/full).
+  errno = 0;
+  std::cout.flush();
+  const bool written =
+      static_cast<bool>(std::cout) && std::fflush(stdout) == 0 && !std::ferror(stdout);
+  if (!written) {
+    const int reason = errno;
+    std::cerr << "trimdeck-cli: the output cannot be written to standard output"
+              << (reason != 0 ? std::string(": ") + std::strerror(reason)
+                              : std::string(" (it is closed, a full disk, or a broken pipe)"))
+              << '\n';
+    return kExitFailure;
+  }
   return status;
 }

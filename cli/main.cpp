@@ -41,7 +41,25 @@ int wmain(int argc, wchar_t** wideArgv) {
   return trimdeck::cli::RunCommandLine(argc, argv.data());
 }
 #else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+// A standard descriptor that was closed gets /dev/null, opened for reading only: no file that the
+// program opens later (the board file, say) takes its number and receives its output, and output
+// to it fails, as it must for a closed one.
+void ReserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int opened = ::open("/dev/null", O_RDONLY | O_NOCTTY);
+      if (opened >= 0 && opened != fd) ::close(opened);  // fd was taken meanwhile: not ours
+    }
+  }
+}
+
 int main(int argc, char** argv) {
+  ReserveStandardDescriptors();
   return trimdeck::cli::RunCommandLine(argc, argv);
 }
 #endif

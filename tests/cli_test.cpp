@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
@@ -513,6 +515,32 @@ TEST_F(CliTest, ExportKeepsWhatItReplaces) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(Cli({"export", file.string(), "-o", fifo.string()}).status, 1);
   EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+#endif
+
+#if !defined(_WIN32)
+// Output that does not reach its reader is a failure: a cut listing that exits 0 would be taken
+// for the whole. A closed standard output never becomes the board file's.
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+  const std::string cli = TRIMDECK_CLI;
+  const std::string name = file.string();
+  const std::string err = (dir / "err.txt").string();
+  for (const std::string command : {"show " + name, "show --json " + name, "export " + name,
+                                    "apply --dry-run " + name + " --uncheck b1"}) {
+    for (const std::string redirect : {">/dev/full", ">&-"}) {
+      SCOPED_TRACE(command + " " + redirect);
+      const int status = std::system((cli + " " + command + " " + redirect + " 2>" + err).c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_NE(ReadFile(err).find("the output cannot be written to standard output"),
+                std::string::npos)
+          << ReadFile(err);
+    }
+  }
+  const int status = std::system((cli + " apply " + name + " --uncheck b2 >&- 2>" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  const std::string saved = ReadFile(file);
+  EXPECT_EQ(saved.find("Saved"), std::string::npos) << "the output went into the board file";
+  EXPECT_NE(saved.find("#b2.name="), std::string::npos) << "the Save itself worked";
 }
 #endif
 
