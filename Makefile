@@ -9,9 +9,11 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # Build tools and libraries; Qt 6 Widgets with its platform plugins (a desktop's and the headless
 # one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
-# that the tests use on the Windows resources and the installed files.
+# that the tests use on the Windows resources and the installed files; Arduino's own loader of
+# board packages (arduino-builder), which the tests ask what a trimmed file resolves to.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
+  arduino-builder
 ICON_PACKAGES := qt6-svg-dev
 # The Windows cross build: MinGW-w64 (the POSIX threads variant), Wine to run its tests, and
 # GoogleTest's sources to build it for Windows.

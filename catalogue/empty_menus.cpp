@@ -20,7 +20,11 @@ std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table) {
                                 std::none_of(items.begin(), items.end(), [](const auto& item) {
                                   return item.loadedState == Checked;
                                 });
-      if (!alreadyEmpty) empty.push_back({b, m});
+      // A menu whose every item the package's author commented out is the author's own: no check
+      // could fill it, and the package's file has it so.
+      const bool authorsEmpty = std::all_of(items.begin(), items.end(),
+                                            [](const auto& item) { return item.authorCommented; });
+      if (!alreadyEmpty && !authorsEmpty) empty.push_back({b, m});
     }
   }
   return empty;

@@ -17,7 +17,8 @@ struct EmptyMenu {
 
 // Every empty menu that a Save would make, in table order, for the first board with each id (the
 // one whose lines a Save writes). A menu that the file already holds empty (its board active and
-// every item commented out, as loaded or as last saved) is left out: the Save does not make it so.
+// every item commented out, as loaded or as last saved) is left out: the Save does not make it so;
+// so is one whose every item the package's author commented out, which the package has so.
 [[nodiscard]] std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table);
 
 }  // namespace trimdeck

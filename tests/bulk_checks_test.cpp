@@ -42,6 +42,17 @@ TEST_F(BulkChecksTest, CheckOnlyKeepsTheGivenBoardsWithAllTheirItems) {
   EXPECT_EQ(table.board(2).state, Checked);
 }
 
+TEST_F(BulkChecksTest, CheckingPassesOverWhatTheAuthorCommentedOut) {
+  table.board(2).authorCommented = true;
+  Item(0, 1).authorCommented = true;
+  SetEveryBoard(table, Checked);
+  EXPECT_EQ(table.board(2).state, Unchecked);
+  EXPECT_EQ(Item(0, 1).state, Unchecked);
+  EXPECT_EQ(Item(0, 0).state, Checked);
+  CheckOnly(table, {2});
+  EXPECT_EQ(table.board(2).state, Unchecked);
+}
+
 TEST_F(BulkChecksTest, EveryBoardCheckedHasAllItemsChecked) {
   SetEveryBoard(table, Unchecked);
   for (std::int32_t b = 0; b < table.boardCount(); ++b) EXPECT_EQ(table.board(b).state, Unchecked);
@@ -67,6 +78,11 @@ TEST_F(BulkChecksTest, AMenuTheFileHoldsEmptyIsNotOneASaveMakes) {
   // Checked again from an unchecked board, its lines become active: the menu would appear empty.
   table.board(0).loadedState = Unchecked;
   EXPECT_EQ(FindEmptyMenus(table), (std::vector<EmptyMenu>{{0, 0}}));
+  // The package's author commented out all of its items (DxCore's optimization menus): the
+  // package has it so, and no check could fill it.
+  Item(0, 0).authorCommented = Item(0, 1).authorCommented = true;
+  Item(0, 1).state = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
 }
 
 }  // namespace

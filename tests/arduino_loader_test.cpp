@@ -1,0 +1,179 @@
+// Arduino's own loader of board packages (arduino-builder, from Debian's package of that name)
+// reads a file that trimdeck-cli trimmed: exactly the boards and items that trimdeck shows checked
+// resolve, each with every property it has in the untouched file, and checking everything again
+// gives the untouched file back, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli_runner.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+using test::ReadFile;
+
+// What a command printed on standard output and standard error.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buffer[4096];
+    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) {
+      out.append(buffer, count);
+    }
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+bool HaveArduinoBuilder() {
+  return std::system("command -v arduino-builder >/dev/null 2>&1") == 0;
+}
+
+// A hardware folder with one package, vendor:avr, whose boards.txt is the file under test.
+class ArduinoLoaderTest : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!HaveArduinoBuilder()) {
+      GTEST_SKIP() << "arduino-builder is not installed (apt-get install arduino-builder)";
+    }
+    package = dir / "hardware" / "vendor" / "avr";
+    std::filesystem::create_directories(package);
+    std::filesystem::create_directories(dir / "tools");
+    std::filesystem::create_directories(dir / "sketch");
+    test::WriteFile(package / "platform.txt", "");
+    test::WriteFile(dir / "sketch" / "sketch.ino", "void setup() {}\nvoid loop() {}\n");
+    file = package / "boards.txt";
+    untouched = ReadFile(test::CorpusFile(GetParam()));
+    test::WriteFile(file, untouched);
+  }
+
+  // The properties that the loader resolves for the board with these menu options, but for the
+  // clock's; empty when it says the board is unknown.
+  std::map<std::string, std::string> Resolve(const std::string& board, const std::string& options) {
+    const std::string fqbn = "vendor:avr:" + board + (options.empty() ? "" : ":" + options);
+    const std::string out =
+        Output("arduino-builder -dump-prefs -hardware '" + (dir / "hardware").string() +
+               "' -tools '" + (dir / "tools").string() + "' -fqbn '" + fqbn + "' '" +
+               (dir / "sketch" / "sketch.ino").string() + "'");
+    std::map<std::string, std::string> properties;
+    if (out.find(" is unknown") != std::string::npos) return properties;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      const std::size_t equals = line.find('=');
+      if (equals == std::string::npos || line.starts_with("extra.time.")) continue;
+      properties[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return properties;
+  }
+
+  nlohmann::json Shown() {
+    return nlohmann::json::parse(test::RunCli({"show", "--json", file.string()}, dir.path()).out);
+  }
+
+  test::TempDir dir;
+  std::filesystem::path package, file;
+  std::string untouched;
+};
+
+// The options that pick, in every menu of the board, the first item that trimdeck shows checked.
+std::string CheckedOptions(const nlohmann::json& board) {
+  std::string options;
+  for (const auto& menu : board["menus"]) {
+    for (const auto& item : menu["items"]) {
+      if (!item["checked"]) continue;
+      options += (options.empty() ? "" : ",") + menu["name"].get<std::string>() + "=" +
+                 item["name"].get<std::string>();
+      break;
+    }
+  }
+  return options;
+}
+
+bool Without(const std::map<std::string, std::string>& properties, const std::string& prefix) {
+  for (const auto& [key, value] : properties) {
+    if (key == prefix || key.starts_with(prefix + ".")) return false;
+  }
+  return true;
+}
+
+TEST_P(ArduinoLoaderTest, ResolvesWhatTrimdeckShowsCheckedAndNothingElse) {
+  // Every third board unchecked, and in the first board that stays checked, the second half of
+  // the items of its first menu with two or more.
+  const nlohmann::json before = Shown();
+  std::vector<std::string> args = {"apply", file.string()};
+  bool itemsUnchecked = false;
+  for (std::size_t b = 0; b < before["boards"].size(); ++b) {
+    const auto& board = before["boards"][b];
+    if (!board["checked"]) continue;
+    const std::string id = board["id"];
+    if (b % 3 == 1) {
+      args.insert(args.end(), {"--uncheck", id});
+      continue;
+    }
+    for (const auto& menu : board["menus"]) {
+      if (itemsUnchecked || menu["items"].size() < 2) continue;
+      for (std::size_t i = menu["items"].size() / 2; i < menu["items"].size(); ++i) {
+        args.insert(args.end(), {"--uncheck-item", id, menu["name"], menu["items"][i]["name"]});
+      }
+      itemsUnchecked = true;
+    }
+  }
+  // The untouched file's properties of each board, with the options that stay checked.
+  const std::map<std::string, std::string> none;
+  std::map<std::string, std::map<std::string, std::string>> resolvedBefore;
+  ASSERT_EQ(test::RunCli(args, dir.path()).status, 0);
+  const nlohmann::json after = Shown();
+  test::WriteFile(file, untouched);  // the same folder: the loader's paths stay the same
+  for (const auto& board : after["boards"]) {
+    if (board["checked"]) resolvedBefore[board["id"]] = Resolve(board["id"], CheckedOptions(board));
+  }
+  ASSERT_EQ(test::RunCli(args, dir.path()).status, 0);
+
+  for (const auto& board : after["boards"]) {
+    const std::string id = board["id"];
+    SCOPED_TRACE("board " + id);
+    const std::map<std::string, std::string> resolved = Resolve(id, CheckedOptions(board));
+    if (!board["checked"]) {
+      EXPECT_TRUE(resolved.empty()) << "an unchecked board still resolves";
+      continue;
+    }
+    ASSERT_FALSE(resolved.empty()) << "a checked board does not resolve";
+    for (const auto& menu : board["menus"]) {
+      for (const auto& item : menu["items"]) {
+        const std::string key =
+            "menu." + menu["name"].get<std::string>() + "." + item["name"].get<std::string>();
+        EXPECT_EQ(Without(resolved, key), !item["checked"].get<bool>()) << key;
+      }
+    }
+    // Every property of the board as the untouched file gives it (the menus' item lists aside).
+    std::map<std::string, std::string> own, was;
+    for (const auto& [key, value] : resolved) {
+      if (!key.starts_with("menu.")) own[key] = value;
+    }
+    for (const auto& [key, value] : resolvedBefore[id]) {
+      if (!key.starts_with("menu.")) was[key] = value;
+    }
+    EXPECT_EQ(own, was);
+  }
+
+  ASSERT_EQ(test::RunCli({"apply", file.string(), "--check-all"}, dir.path()).status, 0);
+  EXPECT_TRUE(ReadFile(file) == untouched) << "checking everything again gives another file";
+}
+
+// Packages with the package author's own comments (DxCore), "##" lines and CR LF (CubeCell),
+// and a plain one.
+INSTANTIATE_TEST_SUITE_P(Corpus, ArduinoLoaderTest,
+                         testing::Values("MCUdude__MiniCore", "SpenceKonde__DxCore",
+                                         "HelTecAutomation__CubeCell-Arduino"),
+                         test::CaseName());
+
+}  // namespace
+}  // namespace trimdeck
