@@ -46,9 +46,12 @@ TEST(ConcurrentWriterTest, LinesAppendedDuringSavesAreNeverLost) {
       EXPECT_NE(apply.out.find("Saved"), std::string::npos) << apply.out;
       ++saved;
     } else {
+      EXPECT_EQ(apply.status, 1) << apply.err;
+#if !defined(_WIN32)  // there, the load or a copy may find the file held by the other program
       EXPECT_NE(apply.err.find("was changed, replaced or removed since it was loaded"),
                 std::string::npos)
           << apply.err;
+#endif
       ++refused;
     }
   }
