@@ -87,7 +87,7 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
                    MessageSink& messages, FileSystem& files) {
   if (filePath.empty()) return false;
   // Trimming a backup or a Save's copy would make FILE.original.original and lose the way back.
-  const std::string name = filePath.filename().string();
+  const std::string name = PathText(filePath.filename());
   if (EndsWith(name, kBackupSuffix) || EndsWith(name, kTemporarySuffix)) {
     messages.Show(NotABoardFileMessage(filePath));
     return false;

@@ -498,9 +498,12 @@ class RacingFileSystem : public DiskFileSystem {
   }
 };
 
-void AppendTo(const std::filesystem::path& file, std::string_view bytes) {
+// Whether the bytes could be appended (on Windows a Save holds the file without sharing).
+bool AppendTo(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::app);
   out << bytes;
+  out.close();
+  return static_cast<bool>(out);
 }
 
 // What another program does to the file, and what the file (or the file the path names) must
@@ -509,24 +512,30 @@ struct RaceCase {
   const char* name;
   bool duringRewrite;  // else right after the temporary copy was made
   bool bigFile;        // several buffers of text, so that part of the rewrite reached the file
-  void (*act)(const std::filesystem::path& file, const std::filesystem::path& other);
+  // Whether the other program could do it.
+  bool (*act)(const std::filesystem::path& file, const std::filesystem::path& other);
   enum { OriginalAndAppended, NewVersion, OtherFileThroughALink } after;
 };
 
 constexpr std::string_view kAppended = "# appended by another program\n";
 constexpr std::string_view kNewVersion = "b1.name=Board One, new version\n";
 
-void Append(const std::filesystem::path& file, const std::filesystem::path&) {
-  AppendTo(file, kAppended);
+bool Append(const std::filesystem::path& file, const std::filesystem::path&) {
+  return AppendTo(file, kAppended);
 }
-void RenameNewVersionIntoPlace(const std::filesystem::path& file, const std::filesystem::path&) {
+bool RenameNewVersionIntoPlace(const std::filesystem::path& file, const std::filesystem::path&) {
   const auto fresh = WithSuffix(file, ".new");
   WriteFile(fresh, kNewVersion);
-  std::filesystem::rename(fresh, file);
+  std::error_code error;
+  std::filesystem::rename(fresh, file, error);
+  if (error) std::filesystem::remove(fresh);
+  return !error;
 }
-void LinkToAnotherFile(const std::filesystem::path& file, const std::filesystem::path& other) {
-  std::filesystem::remove(file);
-  std::filesystem::create_symlink(other, file);
+bool LinkToAnotherFile(const std::filesystem::path& file, const std::filesystem::path& other) {
+  std::error_code error;
+  std::filesystem::remove(file, error);
+  if (!error) std::filesystem::create_symlink(other, file, error);
+  return !error;
 }
 
 class SaveRaceTest : public SaverTest, public testing::WithParamInterface<RaceCase> {};
@@ -542,9 +551,22 @@ TEST_P(SaveRaceTest, AnotherProgramsChangeIsKeptAndTheSaveRefused) {
   const auto other = dir / "other.txt";
   WriteFile(other, "not a board file\n");
   RacingFileSystem files;
-  (c.duringRewrite ? files.duringRewrite : files.atCopy) = [&] { c.act(file, other); };
+  bool acted = false;
+  (c.duringRewrite ? files.duringRewrite : files.atCopy) = [&] { acted = c.act(file, other); };
 
+#if defined(_WIN32)
+  if (c.duringRewrite) {
+    // The Save holds the file without sharing from its last check to its end: the other program
+    // cannot act, and the Save goes through.
+    EXPECT_TRUE(Save(files));
+    EXPECT_FALSE(acted);
+    EXPECT_EQ(ReadFile(file).substr(0, 20), "# A small package\n#b");
+    EXPECT_EQ(ReadFile(other), "not a board file\n");
+    return;
+  }
+#endif
   EXPECT_FALSE(Save(files));
+  EXPECT_TRUE(acted);
   EXPECT_EQ(Texts(), Only(kBoardFileChanged));
   switch (c.after) {
     case RaceCase::OriginalAndAppended:

@@ -230,7 +230,8 @@ TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardAndEnterInAListSaves) {
             "#uno.name=Arduino Uno\n#uno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
             "#uno.menu.clock.fast=F\n#mega.name=Arduino Mega\n#mega.menu.cpu.m1=M1\n"
             "mega.menu.cpu.m2=M2\n");
-  EXPECT_EQ(test::ReadFile(WithSuffix(path, kBackupSuffix)), kFixture);
+  EXPECT_EQ(test::ReadFile(WithSuffix(path, kBackupSuffix)), test::kUnoAndMegaBackup)
+      << "the backup of the first Save stays";
 }
 
 TEST_F(Win32DialogTest, SaveAsksAboutAnEmptyMenuAndTheAnswerDecides) {
