@@ -280,6 +280,18 @@ class MainDialogTest : public QObject {
     QCOMPARE(ItemState(0, 1, 0), Checked);
   }
 
+  // In the package's file as its author left it, Mega's name line is the author's comment: its box
+  // does not stay checked, and Save leaves its lines commented.
+  void aBoardThatTheAuthorCommentedOutStaysUnchecked() {
+    const QString path = Fixture(kFixture);  // no backup: the file as the package has it
+    m_ui->Drop(path);
+    ClickCheckBox(m_ui->boards(), 1);
+    QCOMPARE(m_ui->boards().Check(1), 0);
+    QCOMPARE(Table().board(1).state, Unchecked);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+  }
+
   void spaceRightAfterALoadFlipsTheCaretBoardAndNoItem() {
     m_ui->Drop(Fixture());
     m_ui->boards().setFocus(Qt::TabFocusReason);
