@@ -128,7 +128,18 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
   }
   RewriteRefusal refusal = RewriteRefusal::CannotOpen;
   std::unique_ptr<RewriteTarget> target = files.OpenRewrite(filePath, fileStamp, refusal);
-  if (!target || !target->Empty()) {
+  bool emptied = false;
+  try {
+    emptied = target && target->Empty();
+  } catch (const PlatformError&) {
+    // It cannot be emptied (a file that may only be appended to): it is as it was.
+    target.reset();
+    copy.reset();
+    files.Remove(temporaryPath);
+    removeNewBackup();
+    throw;
+  }
+  if (!emptied) {
     const bool changed = target || refusal == RewriteRefusal::NotTheLoadedFile;
     target.reset();
     copy.reset();

@@ -189,6 +189,18 @@ TEST_F(SaverTest, BoardFileThatCannotBeOpenedStaysAsItWas) {
   EXPECT_EQ(ReadFile(backup), "the backup of an earlier Save\n") << "an earlier backup stays";
 }
 
+// A file that may only be appended to (chattr +a) opens for the rewrite but cannot be emptied.
+TEST_F(SaverTest, AFileThatCannotBeEmptiedStaysAsItWasWithNoBackup) {
+  LoadBytes(kBoards);
+  loaded.Board(u"b1").state = Unchecked;
+  test::FaultyFileSystem files;
+  files.failEmptying = file;
+  EXPECT_THROW((void)Save(files), FileError);
+  EXPECT_EQ(ReadFile(file), kBoards);
+  EXPECT_FALSE(std::filesystem::exists(temporary));
+  EXPECT_FALSE(std::filesystem::exists(backup));
+}
+
 TEST_F(SaverTest, EmptyFileStaysEmpty) {
   LoadBytes("");
   ASSERT_TRUE(Save());

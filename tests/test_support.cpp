@@ -174,12 +174,18 @@ class FailingWriter : public FileWriter {
 class FailingRewrite : public RewriteTarget {
  public:
   FailingRewrite(std::unique_ptr<RewriteTarget> inner, std::filesystem::path path,
-                 std::size_t budget, bool outOfMemory)
+                 std::size_t budget, bool outOfMemory, bool failEmpty = false)
       : m_inner(std::move(inner)),
         m_path(std::move(path)),
         m_budget(budget),
-        m_outOfMemory(outOfMemory) {}
-  bool Empty() override { return m_inner->Empty(); }
+        m_outOfMemory(outOfMemory),
+        m_failEmpty(failEmpty) {}
+  bool Empty() override {
+    if (m_failEmpty) {
+      throw FileError(m_path, "Error writing " + m_path.string() + ": Operation not permitted");
+    }
+    return m_inner->Empty();
+  }
   void Commit() override {
     Flush();
     m_inner->Commit();
@@ -203,6 +209,7 @@ class FailingRewrite : public RewriteTarget {
   std::filesystem::path m_path;
   std::size_t m_budget;
   bool m_outOfMemory;
+  bool m_failEmpty;
 };
 
 }  // namespace
@@ -215,6 +222,10 @@ std::unique_ptr<RewriteTarget> FaultyFileSystem::OpenRewrite(const std::filesyst
     return nullptr;
   }
   std::unique_ptr<RewriteTarget> target = DiskFileSystem::OpenRewrite(path, loaded, refusal);
+  if (target && failEmptying == path) {
+    failEmptying.reset();
+    return std::make_unique<FailingRewrite>(std::move(target), path, 0, false, true);
+  }
   if (target && failWritesOf == path) {
     failWritesOf.reset();
     return std::make_unique<FailingRewrite>(std::move(target), path, failAfterBytes,

@@ -127,6 +127,9 @@ class FaultyFileSystem : public DiskFileSystem {
   // went through.
   std::optional<std::filesystem::path> failWritesOf;
   std::size_t failAfterBytes = 0;
+  // The next rewrite opened for `failEmptying` throws FileError when it is emptied, as a file that
+  // may only be appended to does.
+  std::optional<std::filesystem::path> failEmptying;
   bool failOutOfMemory = false;  // the failure is std::bad_alloc instead of FileError
 };
 
