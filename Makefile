@@ -67,7 +67,7 @@ test-sanitize: deps
 # Each libFuzzer target for FUZZ_SECONDS, with AddressSanitizer and UndefinedBehaviorSanitizer,
 # from its kept inputs and the real board files. An input that makes a target fail is written to
 # $(FUZZ_BUILD)/artifacts; keep it under tests/fuzz/regressions/<target>/ once mended.
-FUZZ_TARGETS := split_fields load round_trip
+FUZZ_TARGETS := split_fields load round_trip selection
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIMDECK_SANITIZE=ON \
 	  -DTRIMDECK_FUZZ=ON -DTRIMDECK_BUILD_WINDOW=OFF -DTRIMDECK_BUILD_BENCHMARKS=OFF

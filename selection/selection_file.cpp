@@ -60,10 +60,25 @@ Selection ParseSelection(const std::string& text) {
 
 SelectionFileContent ParseSelectionFile(const std::string& text) {
   nlohmann::json document;
+  // A selection nests seven deep (the file, its boards, a board, its menus, a menu, its items, an
+  // item); anything deeper is refused while it is read, so that no input, however deep, makes the
+  // reading or a message about it recurse without end.
+  const nlohmann::json::parser_callback_t refuseDeep =
+      [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
+            depth >= kSelectionDepthLimit) {
+          throw SelectionError("it nests lists and objects deeper than a selection file does (" +
+                               std::to_string(kSelectionDepthLimit) + " levels)");
+        }
+        return true;
+      };
   try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw SelectionError(std::string("it is not JSON (") + error.what() + ")");
+    document = nlohmann::json::parse(text, refuseDeep);
+  } catch (const nlohmann::json::exception& error) {
+    // Not JSON, or a number beyond what a double holds (1e999): the library says where.
+    throw SelectionError(std::string("it is not JSON that trimdeck can read (") + error.what() +
+                         ")");
   }
   if (!document.is_object() || !document.contains("format") ||
       document["format"] != kSelectionFormat) {
@@ -71,6 +86,7 @@ SelectionFileContent ParseSelectionFile(const std::string& text) {
                          std::string(kSelectionFormat) + "\")");
   }
   const nlohmann::json& version = Member(document, "version", "the selection");
+  if (!version.is_number()) throw SelectionError("its format version is not a number");
   if (version != kSelectionVersion) {
     throw SelectionError("it has format version " + version.dump() +
                          ", which this trimdeck-cli does not know; it reads version " +

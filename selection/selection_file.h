@@ -28,6 +28,8 @@ namespace trimdeck {
 
 inline constexpr const char* kSelectionFormat = "trimdeck-selection";
 inline constexpr int kSelectionVersion = 1;
+// How deep lists and objects may nest in a selection file: a little more than the format's seven.
+inline constexpr int kSelectionDepthLimit = 16;
 
 // A selection file that cannot be read; the text says why.
 class SelectionError : public std::runtime_error {
@@ -39,8 +41,10 @@ class SelectionError : public std::runtime_error {
 [[nodiscard]] nlohmann::ordered_json SelectionJson(const BoardTable& table,
                                                    const std::string& sourceFile);
 
-// Reads a selection file's text; throws SelectionError for text that is not JSON, a format or a
-// version this program does not know, or an entry that lacks what it needs.
+// Reads a selection file's text; throws SelectionError for text that is not JSON (numbers beyond
+// a double included), nests deeper than kSelectionDepthLimit, has a format or a version this
+// program does not know, or an entry that lacks what it needs. No input makes it recurse deeper
+// than the limit.
 [[nodiscard]] Selection ParseSelection(const std::string& text);
 
 // A selection file's selection, with the release it was saved in ("" when it does not say).

@@ -363,6 +363,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "is not the boards.txt of a package"}),
     test::CaseName());
 
+// A remembered selection that cannot be used, however it is made, is named and left alone, and
+// list and reapply go on with the other packages.
+TEST_F(UserFoldersFixture, AnUnusableRememberedSelectionStopsOnlyItsOwnPackage) {
+  const std::vector<std::string> unusable = {
+      R"({"format": "trimdeck-selection", "version": )" + std::string(100000, '[') +
+          std::string(100000, ']') + R"(, "boards": []})",
+      R"({"format": "trimdeck-selection", "version": 1e999, "boards": []})"};
+  for (const std::string& text : unusable) {
+    SCOPED_TRACE(text.substr(0, 60));
+    const fs::path good = Install("good", "avr", "1.0.0", kOld);
+    ASSERT_EQ(Cli({"apply", good.string(), "--uncheck", "b"}).status, 0);
+    Uninstall(good);
+    const fs::path newer = Install("good", "avr", "2.0.0", kNew);
+    const fs::path bad = Install("acme", "avr", "2.0.0", kNew);
+    fs::create_directories(Remembered("acme", "avr").parent_path());
+    WriteFile(Remembered("acme", "avr"), text);
+
+    const CliRun listed = InFolders({"list"});
+    EXPECT_NE(listed.out.find("good:avr"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.err.find("the remembered selection " + Remembered("acme", "avr").string() +
+                              " cannot be used"),
+              std::string::npos)
+        << listed.err;
+    const CliRun reapplied = InFolders({"reapply"});
+    EXPECT_EQ(reapplied.status, 1);
+    EXPECT_NE(reapplied.out.find("2.0.0: set"), std::string::npos) << reapplied.out;
+    EXPECT_NE(ReadFile(newer).find("#b.name=B"), std::string::npos) << "the good one is set";
+    EXPECT_EQ(ReadFile(bad), kNew);
+    EXPECT_EQ(ReadFile(Remembered("acme", "avr")), text);
+    Uninstall(newer);
+    Uninstall(bad);
+    fs::remove(Remembered("acme", "avr"));
+    fs::remove(Remembered("good", "avr"));
+  }
+}
+
 TEST_F(UserFoldersFixture, ApplyRememberedWithNothingRememberedWritesNothing) {
   const fs::path file = Install("acme", "avr", "2.0.0", kNew);
   const CliRun run = Cli({"apply", file.string(), "--remembered"});

@@ -140,8 +140,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadSelectionCase{"board_without_state",
                          R"({"format": "trimdeck-selection", "version": 1,
                              "boards": [{"id": "a", "menus": []}]})",
-                         "a board has no \"checked\""}),
+                         "a board has no \"checked\""},
+        BadSelectionCase{"version_not_a_number",
+                         R"({"format": "trimdeck-selection", "version": "1", "boards": []})",
+                         "its format version is not a number"},
+        BadSelectionCase{"number_beyond_a_double",
+                         R"({"format": "trimdeck-selection", "version": 1e999, "boards": []})",
+                         "number overflow"}),
     test::CaseName());
+
+// 100,000 nested lists once made the message about them recurse until the stack ran out.
+TEST_F(SelectionTest, ASelectionNestedDeeperThanTheFormatIsRefused) {
+  WriteFile(dir / "boards.txt", kOld);
+  WriteFile(dir / "sel.json", R"({"format": "trimdeck-selection", "version": )" +
+                                  std::string(100000, '[') + std::string(100000, ']') +
+                                  R"(, "boards": []})");
+  const CliRun applied =
+      Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "sel.json").string()});
+  EXPECT_EQ(applied.status, 1);
+  EXPECT_NE(applied.err.find((dir / "sel.json").string() + " cannot be used: it nests lists and "
+                                                           "objects deeper than a selection file"),
+            std::string::npos)
+      << applied.err;
+  EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
+}
 
 TEST_F(SelectionTest, AMissingSelectionFileIsRefused) {
   WriteFile(dir / "boards.txt", kOld);
