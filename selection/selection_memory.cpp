@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_system.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
 #include "selection/selection_file.h"
@@ -129,8 +130,11 @@ std::string SetSummary(const SelectionCounts& counts, const std::string& fromRel
 }
 
 std::string PackageName(const PackagePlace& place) {
-  std::string name = Utf8OrLatin1(place.architecture.string());
-  if (!place.version.empty()) name += " " + Utf8OrLatin1(place.version.string());
+  // As the Arduino tools name a platform: two packages of one architecture (arduino:avr,
+  // MiniCore:avr) stay apart.
+  std::string name =
+      Utf8OrLatin1(PathText(place.vendor)) + ":" + Utf8OrLatin1(PathText(place.architecture));
+  if (!place.version.empty()) name += " " + Utf8OrLatin1(PathText(place.version));
   return name;
 }
 

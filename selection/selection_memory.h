@@ -61,7 +61,8 @@ class SelectionMemory {
 [[nodiscard]] std::string SetSummary(const SelectionCounts& counts, const std::string& fromRelease,
                                      bool newBoardsUnchecked);
 
-// "rp2040 5.0.0", or the architecture alone for a core in the sketchbook; UTF-8.
+// "rp2040:rp2040 5.0.0" (VENDOR:ARCH RELEASE, as the Arduino tools name a platform), without the
+// release for a core in the sketchbook; UTF-8.
 [[nodiscard]] std::string PackageName(const PackagePlace& place);
 
 }  // namespace trimdeck

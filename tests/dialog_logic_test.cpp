@@ -340,7 +340,8 @@ constexpr std::string_view kFirstRelease =
     "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\ngone.name=Gone\n";
 constexpr std::string_view kNextRelease =
     "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nfresh.name=Fresh\n";
-constexpr std::u16string_view kOffer = u"You trimmed avr 1.0.0 before. Set the same checks here?";
+constexpr std::u16string_view kOffer =
+    u"You trimmed acme:avr 1.0.0 before. Set the same checks here?";
 
 // A Save remembers the checks; an untrimmed file of the next release is offered them, and
 // nothing is written before its own Save.

@@ -236,7 +236,8 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
 
   const CliRun reapplied = InFolders({"reapply"});
   EXPECT_EQ(reapplied.status, 0) << reapplied.err;
-  EXPECT_EQ(reapplied.out, "rp2040 5.0.0: " + SetSummary(expected, "4.7.1", false) + "\nSaved\n");
+  EXPECT_EQ(reapplied.out,
+            "rp2040:rp2040 5.0.0: " + SetSummary(expected, "4.7.1", false) + "\nSaved\n");
   const test::States after = StatesOf(Show(newer));
   for (const auto& [id, checked] : after.boards) {
     EXPECT_EQ(checked, chosen.boards.contains(id) ? chosen.boards.at(id) : true) << id;
@@ -278,9 +279,10 @@ TEST_F(UserFoldersFixture, ApplyRememberedSetsOneFileAndNewBoardsCanBeUnchecked)
   const CliRun applied =
       Cli({"apply", newer.string(), "--remembered", "--new-boards=uncheck", "--check", "b"});
   EXPECT_EQ(applied.status, 0) << applied.err;
-  EXPECT_EQ(applied.out,
-            "avr 2.0.0: set 2 boards and 3 items from 1.0.0; 1 new board unchecked; 1 board of "
-            "1.0.0 not in this file\nSaved\n");
+  EXPECT_EQ(
+      applied.out,
+      "acme:avr 2.0.0: set 2 boards and 3 items from 1.0.0; 1 new board unchecked; 1 board of "
+      "1.0.0 not in this file\nSaved\n");
   // The options after the selection win over it.
   EXPECT_EQ(ReadFile(newer),
             "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\na.menu.cpu.z=Z\n"
@@ -403,7 +405,7 @@ TEST_F(UserFoldersFixture, ApplyRememberedWithNothingRememberedWritesNothing) {
   const fs::path file = Install("acme", "avr", "2.0.0", kNew);
   const CliRun run = Cli({"apply", file.string(), "--remembered"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("nothing is remembered for avr 2.0.0 (no " +
+  EXPECT_NE(run.err.find("nothing is remembered for acme:avr 2.0.0 (no " +
                          Remembered("acme", "avr").string() + ")"),
             std::string::npos)
       << run.err;

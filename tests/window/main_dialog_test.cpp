@@ -387,7 +387,7 @@ class MainDialogTest : public QObject {
     const QString newer = install(QStringLiteral("5.0.0"), "earlephilhower__arduino-pico");
     const QByteArray untrimmed = ReadAll(newer);
     const QString offer =
-        QStringLiteral("You trimmed rp2040 4.7.1 before. Set the same checks here?");
+        QStringLiteral("You trimmed window-test:rp2040 4.7.1 before. Set the same checks here?");
     m_ui->questions.script = {Answer::No};
     m_ui->Drop(newer);
     QCOMPARE(m_ui->questions.asked, QStringList{offer});

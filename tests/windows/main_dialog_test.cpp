@@ -427,7 +427,7 @@ TEST_F(Win32DialogTest, TheChecksOfASaveAreOfferedInTheNextRelease) {
   questions.script = {Answer::Yes};
   Drop({newer});
   EXPECT_EQ(questions.asked, std::vector<std::u16string>{
-                                 u"You trimmed avr 1.0.0 before. Set the same checks here?"});
+                                 u"You trimmed acme:avr 1.0.0 before. Set the same checks here?"});
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
   EXPECT_EQ(Texts(),
             std::vector<std::u16string>{
