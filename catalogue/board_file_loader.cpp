@@ -90,7 +90,8 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
 
   const std::unique_ptr<ByteSource> source = files.OpenRead(path);
   if (!source) {
-    messages.Show(kFailedToOpenFile);
+    messages.Show(
+        DecodedText(DescribeFailure(ToBytes(kFailedToOpenFile), path, files.LastFailure())));
     return {};
   }
   TextReader reader(*source, path);
@@ -116,7 +117,7 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
     }
   } catch (const NotTextError&) {
     table.Clear();
-    messages.Show(kNotEightBitText);
+    messages.Show(std::u16string(kNotEightBitText) + DecodedText(": " + PathText(path)));
     return {};
   }
   table.SetAuthorCommentedLines(AuthorCommentedLines(path, std::move(commented), messages, files));

@@ -39,8 +39,9 @@ struct LoadResult {
 // file that this load did not read completely. Reports go to `messages` with the line they are
 // about (a menu item line of an unknown board: kMenuItemWithoutBoard), and the load goes on after
 // each, except:
-// - the file cannot be opened (missing, not a regular file, no permission): kFailedToOpenFile;
-// - the file holds a zero byte: kNotEightBitText, and the table is left empty;
+// - the file cannot be opened (missing, not a regular file, no permission): kFailedToOpenFile,
+//   the path and the system's reason ("Failed to open file /x/boards.txt: Permission denied");
+// - the file holds a zero byte: kNotEightBitText, ": " and the path, and the table is left empty;
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError naming the line; what was read stays in the table.
 [[nodiscard]] LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/path_text.h"
+
 namespace trimdeck {
 
 FileError::FileError(const std::filesystem::path& path, const std::string& what)
@@ -10,6 +12,13 @@ FileError::FileError(const std::filesystem::path& path, const std::string& what)
 NotTextError::NotTextError(const std::filesystem::path& path)
     : FileError(path, "File is not 8-bit text (it holds a zero byte, as UTF-16 text does): " +
                           path.string()) {}
+
+std::string DescribeFailure(const std::string& what, const std::filesystem::path& path,
+                            const std::string& reason) {
+  std::string text = what + " " + PathText(path);
+  if (!reason.empty()) text += ": " + reason;
+  return text;
+}
 
 std::string DescribeFileError(const std::string& what, const std::filesystem::path& path,
                               int errorNumber) {

@@ -53,6 +53,12 @@ class InvalidArgumentError : public PlatformError {
 // The line of the file that `error` is about, or 0 when it names none.
 [[nodiscard]] std::size_t LineOf(const std::exception& error) noexcept;
 
+// "<what> <path>: <reason>", or "<what> <path>" when the system gave no reason: how a message
+// about a file names it and says why.
+[[nodiscard]] std::string DescribeFailure(const std::string& what,
+                                          const std::filesystem::path& path,
+                                          const std::string& reason);
+
 // "<what> <path>: <reason of errno>", the wording of every file error.
 [[nodiscard]] std::string DescribeFileError(const std::string& what,
                                             const std::filesystem::path& path, int errorNumber);

@@ -88,6 +88,13 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // The system's words for why the last operation of this file layer that failed did
+  // ("Permission denied", "it is a folder"); empty when it gave none. Set by the operations that
+  // answer false or null.
+  [[nodiscard]] const std::string& LastFailure() const noexcept { return m_lastFailure; }
+  // Whether that failure was that nothing is there (and not that it cannot be reached or read).
+  [[nodiscard]] bool LastFailureWasMissing() const noexcept { return m_lastFailureWasMissing; }
+
   // Whether anything (a file, a folder, a link) stands at `path`.
   [[nodiscard]] virtual bool Exists(const std::filesystem::path& path) = 0;
 
@@ -127,6 +134,16 @@ class FileSystem {
   // answered. False, with the old file as it was, on failure.
   [[nodiscard]] virtual bool WriteWhole(const std::filesystem::path& path,
                                         std::string_view bytes) = 0;
+
+ protected:
+  void SetLastFailure(std::string reason, bool missing = false) {
+    m_lastFailure = std::move(reason);
+    m_lastFailureWasMissing = missing;
+  }
+
+ private:
+  std::string m_lastFailure;
+  bool m_lastFailureWasMissing = false;
 };
 
 // The whole content of the regular file at `path`; none when it cannot be opened (OpenRead).

@@ -54,6 +54,12 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
 
 namespace {
 
+// A step's message, the file it is about and the system's reason.
+std::u16string StepFailure(std::u16string_view message, const std::filesystem::path& path,
+                           const std::string& reason) {
+  return DecodedText(DescribeFailure(ToBytes(message), path, reason));
+}
+
 bool EndsWith(const std::string& text, std::string_view end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -106,7 +112,7 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
     return false;
   }
   if (!backupExisted && !files.CopyFileExclusive(filePath, backupPath)) {
-    messages.Show(kErrorCreatingBackup);
+    messages.Show(StepFailure(kErrorCreatingBackup, backupPath, files.LastFailure()));
     return false;
   }
   // A Save that leaves the file as it was takes back the backup it made: a backup beside an
@@ -115,15 +121,20 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
     if (!backupExisted) files.Remove(backupPath);
   };
   if (!files.CopyFileExclusive(filePath, temporaryPath)) {
+    std::string why = files.LastFailure();
+    if (why == "it already exists") {
+      why += ": another Save of this file is under way, or one was interrupted";
+    }
     removeNewBackup();
-    messages.Show(kErrorCreatingTemporary);
+    messages.Show(StepFailure(kErrorCreatingTemporary, temporaryPath, why));
     return false;
   }
   std::unique_ptr<ByteSource> copy = files.OpenRead(temporaryPath);
   if (!copy) {
+    const std::string why = files.LastFailure();
     files.Remove(temporaryPath);
     removeNewBackup();
-    messages.Show(kErrorOpeningTemporary);
+    messages.Show(StepFailure(kErrorOpeningTemporary, temporaryPath, why));
     return false;
   }
   RewriteRefusal refusal = RewriteRefusal::CannotOpen;
@@ -141,11 +152,13 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
   }
   if (!emptied) {
     const bool changed = target || refusal == RewriteRefusal::NotTheLoadedFile;
+    const std::string why = files.LastFailure();
     target.reset();
     copy.reset();
     files.Remove(temporaryPath);
     removeNewBackup();
-    messages.Show(changed ? kBoardFileChanged : kErrorOpeningBoardFile);
+    messages.Show(changed ? std::u16string(kBoardFileChanged)
+                          : StepFailure(kErrorOpeningBoardFile, filePath, why));
     return false;
   }
 

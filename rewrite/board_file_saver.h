@@ -41,6 +41,10 @@ inline constexpr std::u16string_view kBoardFileChanged =
 // everything after it, if the text ended at one.
 void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table);
 
+// The messages of the steps (kErrorCreatingBackup and the others) are followed by the file they
+// are about and the system's reason: "Error creating backup file /x/boards.txt.original: No space
+// left on device".
+//
 // Writes the check states of `table` into the board file at `filePath`, in place:
 // 1. nothing happens when `filePath` is empty (no file was loaded completely); a file named as a
 //    backup or a Save's copy is refused (NotABoardFileMessage); when the file no longer has

@@ -24,6 +24,7 @@ class QuietSink : public MessageSink {
 // Why the file at `path` cannot be a board file to put back (it holds no board, or does not load
 // to its end: empty, cut, binary, JSON); empty when it can.
 std::string WhyNoBoardFile(FileSystem& files, const std::filesystem::path& path) {
+  if (!files.OpenRead(path)) return PathText(path) + " cannot be read: " + files.LastFailure();
   BoardTable table;
   QuietSink quiet;
   try {
@@ -53,7 +54,13 @@ std::string WithoutLeadingHashes(std::string_view text) {
 // Writes the whole content of `from` into `to`, in place, once `from` is seen to be a board file.
 PutBackError PutBack(FileSystem& files, const std::filesystem::path& from,
                      const std::filesystem::path& to) {
-  if (!files.Exists(from)) return "there is no " + PathText(from);
+  if (!files.Exists(from)) {
+    // Nothing seen there may also be a folder that cannot be entered: say which.
+    if (files.OpenRead(from) == nullptr && !files.LastFailureWasMissing()) {
+      return PathText(from) + " cannot be read: " + files.LastFailure();
+    }
+    return "there is no " + PathText(from);
+  }
   if (!files.StampOf(from)) return PathText(from) + " is not a regular file";
   if (!files.StampOf(to) && files.Exists(to)) return PathText(to) + " is not a regular file";
   if (std::string why = WhyNoBoardFile(files, from); !why.empty()) return why;

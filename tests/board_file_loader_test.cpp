@@ -6,6 +6,7 @@
 #endif
 
 #include "platform/errors.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "tests/test_support.h"
 
@@ -191,7 +192,8 @@ TEST_F(LoaderTest, ZeroByteRefusesTheWholeFile) {
   EXPECT_EQ(loaded.table.boardCount(), 0);
   EXPECT_TRUE(loaded.boardRows.rows.empty());
   EXPECT_TRUE(loaded.filePath.empty());
-  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kNotEightBitText)});
+  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kNotEightBitText) +
+                                                               DecodedText(": " + PathText(path))});
 }
 
 TEST_F(LoaderTest, NameLineWithoutValueStopsTheLoad) {
@@ -219,14 +221,25 @@ TEST_F(LoaderTest, ANewLoadEmptiesTheListsAndForgetsThePath) {
   EXPECT_TRUE(loaded.itemRows.rows.empty());
   EXPECT_EQ(loaded.table.boardCount(), 0);
   EXPECT_TRUE(loaded.filePath.empty());
-  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kFailedToOpenFile)});
+  ASSERT_EQ(loaded.MessageTexts().size(), 1u);
+  EXPECT_EQ(ToBytes(loaded.MessageTexts()[0])
+                .rfind("Failed to open file " + (dir / "missing.txt").string(), 0),
+            0u);
 }
 
-// What cannot be opened as a regular file: the reading must neither hang nor read endlessly.
-class LoaderOpenFailureTest : public LoaderTest, public testing::WithParamInterface<const char*> {};
+// What cannot be opened as a regular file: the reading must neither hang nor read endlessly, and
+// the message names the file and says why, as the system says it.
+struct OpenFailureCase {
+  const char* name;
+  const char* path;    // "folder", "fifo" and "missing" are made in the test's folder
+  const char* reason;  // on POSIX systems
+};
+
+class LoaderOpenFailureTest : public LoaderTest,
+                              public testing::WithParamInterface<OpenFailureCase> {};
 
 TEST_P(LoaderOpenFailureTest, FailedToOpenFile) {
-  std::filesystem::path target = GetParam();
+  std::filesystem::path target = GetParam().path;
   if (target == "folder") {
     target = dir.path();
 #if !defined(_WIN32)
@@ -238,14 +251,23 @@ TEST_P(LoaderOpenFailureTest, FailedToOpenFile) {
     target = dir / "missing";
   }
   loaded.Load(target);
-  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kFailedToOpenFile)});
+  ASSERT_EQ(loaded.MessageTexts().size(), 1u);
+  const std::string said = ToBytes(loaded.MessageTexts()[0]);
+  EXPECT_EQ(said.rfind("Failed to open file " + PathText(target), 0), 0u) << said;
+#if !defined(_WIN32)
+  EXPECT_EQ(said, "Failed to open file " + target.string() + ": " + GetParam().reason);
+#endif
   EXPECT_TRUE(loaded.filePath.empty());
 }
 
 #if defined(_WIN32)
-constexpr const char* kCannotOpen[] = {"missing", "folder"};
+constexpr OpenFailureCase kCannotOpen[] = {{"missing", "missing", ""}, {"folder", "folder", ""}};
 #else
-constexpr const char* kCannotOpen[] = {"missing", "folder", "fifo", "/dev/zero", "/dev/null"};
+constexpr OpenFailureCase kCannotOpen[] = {{"missing", "missing", "No such file or directory"},
+                                           {"folder", "folder", "it is a folder"},
+                                           {"fifo", "fifo", "it is a pipe, not a regular file"},
+                                           {"dev_zero", "/dev/zero", "it is a device, not a file"},
+                                           {"dev_null", "/dev/null", "it is a device, not a file"}};
 #endif
 INSTANTIATE_TEST_SUITE_P(Cases, LoaderOpenFailureTest, testing::ValuesIn(kCannotOpen),
                          test::CaseName());

@@ -9,6 +9,7 @@
 #include "catalogue/board_file_loader.h"
 #include "catalogue/bulk_checks.h"
 #include "platform/errors.h"
+#include "platform/path_text.h"
 #include "platform/text.h"
 #include "tests/test_support.h"
 
@@ -48,6 +49,12 @@ class SaverTest : public testing::Test {
   std::vector<std::u16string> Texts() const { return loaded.MessageTexts(); }
   static std::vector<std::u16string> Only(std::u16string_view text) {
     return {std::u16string(text)};
+  }
+  // A step's message with the file it is about and the reason.
+  static std::vector<std::u16string> Only(std::u16string_view text,
+                                          const std::filesystem::path& about,
+                                          const std::string& why) {
+    return {std::u16string(text) + DecodedText(" " + PathText(about) + ": " + why)};
   }
 
   test::TempDir dir;
@@ -131,7 +138,9 @@ TEST_F(SaverTest, ExistingTemporaryCopyStopsTheSave) {
   WriteFile(temporary, "left over");
   loaded.Board(u"b1").state = Unchecked;
   EXPECT_FALSE(Save());
-  EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary));
+  EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary, temporary,
+                          "it already exists: another Save of this file is under way, or one "
+                          "was interrupted"));
   EXPECT_EQ(ReadFile(file), kBoards);
   EXPECT_EQ(ReadFile(temporary), "left over");
   EXPECT_FALSE(std::filesystem::exists(backup)) << "the backup it made is taken back";
@@ -144,7 +153,10 @@ TEST_F(SaverTest, SymbolicLinkAtTheTemporaryPathIsNeverFollowed) {
   WriteFile(elsewhere, "not yours");
   std::filesystem::create_symlink(elsewhere, temporary);
   EXPECT_FALSE(Save());
-  EXPECT_EQ(Texts(), Only(kErrorCreatingTemporary));
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(
+      ToBytes(Texts()[0]).rfind(ToBytes(kErrorCreatingTemporary) + " " + temporary.string(), 0),
+      0u);
   EXPECT_EQ(ReadFile(elsewhere), "not yours");
   EXPECT_EQ(ReadFile(file), kBoards);
 }
@@ -155,7 +167,7 @@ TEST_F(SaverTest, FailedBackupStopsBeforeAnythingElse) {
   test::FaultyFileSystem files;
   files.failCopyTo = backup;
   EXPECT_FALSE(Save(files));
-  EXPECT_EQ(Texts(), Only(kErrorCreatingBackup));
+  EXPECT_EQ(Texts(), Only(kErrorCreatingBackup, backup, "injected failure"));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_EQ(ReadFile(file), kBoards);
 }
@@ -165,7 +177,7 @@ TEST_F(SaverTest, TemporaryCopyThatCannotBeOpenedIsDeleted) {
   test::FaultyFileSystem files;
   files.failOpenRead = temporary;
   EXPECT_FALSE(Save(files));
-  EXPECT_EQ(Texts(), Only(kErrorOpeningTemporary));
+  EXPECT_EQ(Texts(), Only(kErrorOpeningTemporary, temporary, "injected failure"));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_EQ(ReadFile(file), kBoards);
   EXPECT_FALSE(std::filesystem::exists(backup)) << "the backup it made is taken back";
@@ -177,7 +189,7 @@ TEST_F(SaverTest, BoardFileThatCannotBeOpenedStaysAsItWas) {
   test::FaultyFileSystem files;
   files.failOpenWrite = file;
   EXPECT_FALSE(Save(files));
-  EXPECT_EQ(Texts(), Only(kErrorOpeningBoardFile));
+  EXPECT_EQ(Texts(), Only(kErrorOpeningBoardFile, file, "injected failure"));
   EXPECT_FALSE(std::filesystem::exists(temporary));
   EXPECT_EQ(ReadFile(file), kBoards);
   EXPECT_FALSE(std::filesystem::exists(backup))

@@ -135,10 +135,12 @@ TEST_F(CliTest, ReportsSayWhere) {
 TEST_F(CliTest, ShowOfAFileThatCannotBeReadFails) {
   const CliRun run = Cli({"show", "--json", (dir / "missing.txt").string()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Failed to open file\n");
+  const std::string said = "Failed to open file " + (dir / "missing.txt").string();
+  EXPECT_EQ(run.err.rfind(said, 0), 0u) << run.err;
   const auto json = nlohmann::json::parse(run.out);
   EXPECT_EQ(json["complete"], false);
-  EXPECT_EQ(json["messages"], nlohmann::json::array({"Failed to open file"}));
+  ASSERT_EQ(json["messages"].size(), 1u);
+  EXPECT_EQ(json["messages"][0].get<std::string>().rfind(said, 0), 0u);
 }
 
 TEST_F(CliTest, ApplySavesAsTheSaveButtonDoes) {
@@ -541,6 +543,21 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   const std::string saved = ReadFile(file);
   EXPECT_EQ(saved.find("Saved"), std::string::npos) << "the output went into the board file";
   EXPECT_NE(saved.find("#b2.name="), std::string::npos) << "the Save itself worked";
+}
+#endif
+
+#if !defined(_WIN32)
+// A backup that is there but cannot be read is not "no backup": the reason is said.
+TEST_F(CliTest, ABackupThatCannotBeReadIsSaidSo) {
+  const auto backup = dir / "boards.txt.original";
+  WriteFile(backup, kSmall);
+  std::filesystem::permissions(backup, std::filesystem::perms::none);
+  const CliRun run = test::RunCli({"restore", file.string()}, dir.path(), true);
+  std::filesystem::permissions(backup, std::filesystem::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(backup.string() + " cannot be read: Permission denied"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find("there is no"), std::string::npos) << run.err;
 }
 #endif
 

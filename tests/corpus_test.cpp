@@ -5,6 +5,7 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/bulk_checks.h"
+#include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
 
@@ -213,7 +214,8 @@ TEST(CorpusTest, Utf16FileIsRefusedAndNeverSaved) {
   test::WriteFile(file, original);
   test::Loaded loaded;
   loaded.Load(file);
-  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kNotEightBitText)});
+  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kNotEightBitText) +
+                                                               DecodedText(": " + file.string())});
   EXPECT_EQ(loaded.table.boardCount(), 0);
   EXPECT_TRUE(loaded.boardRows.rows.empty());
   EXPECT_FALSE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,

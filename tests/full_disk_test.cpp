@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
 
@@ -99,13 +100,17 @@ TEST_P(FullDiskTest, LosesNothing) {
   switch (fullAt) {
     case FullAt::BackupCopy:
       EXPECT_EQ(loaded.MessageTexts(),
-                std::vector<std::u16string>{std::u16string(kErrorCreatingBackup)});
+                std::vector<std::u16string>{
+                    std::u16string(kErrorCreatingBackup) +
+                    DecodedText(" " + backup.string() + ": No space left on device")});
       EXPECT_FALSE(std::filesystem::exists(backup)) << "no part of a backup may stay";
       EXPECT_FALSE(std::filesystem::exists(temporary));
       break;
     case FullAt::TemporaryCopy:
       EXPECT_EQ(loaded.MessageTexts(),
-                std::vector<std::u16string>{std::u16string(kErrorCreatingTemporary)});
+                std::vector<std::u16string>{
+                    std::u16string(kErrorCreatingTemporary) +
+                    DecodedText(" " + temporary.string() + ": No space left on device")});
       EXPECT_FALSE(std::filesystem::exists(temporary));
       break;
     case FullAt::Rewrite:

@@ -218,6 +218,7 @@ std::unique_ptr<RewriteTarget> FaultyFileSystem::OpenRewrite(const std::filesyst
                                                              const FileStamp& loaded,
                                                              RewriteRefusal& refusal) {
   if (failOpenWrite == path) {
+    SetLastFailure("injected failure");
     refusal = RewriteRefusal::CannotOpen;
     return nullptr;
   }
@@ -236,12 +237,18 @@ std::unique_ptr<RewriteTarget> FaultyFileSystem::OpenRewrite(const std::filesyst
 
 bool FaultyFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                          const std::filesystem::path& to) {
-  if (failCopyTo == to) return false;
+  if (failCopyTo == to) {
+    SetLastFailure("injected failure");
+    return false;
+  }
   return DiskFileSystem::CopyFileExclusive(from, to);
 }
 
 std::unique_ptr<ByteSource> FaultyFileSystem::OpenRead(const std::filesystem::path& path) {
-  if (failOpenRead == path) return nullptr;
+  if (failOpenRead == path) {
+    SetLastFailure("injected failure");
+    return nullptr;
+  }
   return DiskFileSystem::OpenRead(path);
 }
 

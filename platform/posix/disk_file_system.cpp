@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/errors.h"
@@ -44,18 +45,34 @@ class Descriptor {
   int m_fd;
 };
 
+// The words for what a path names when it is not a regular file.
+std::string NotARegularFile(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "it is a folder";
+  if (S_ISFIFO(status.st_mode)) return "it is a pipe, not a regular file";
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "it is a device, not a file";
+  return "it is not a regular file";
+}
+
 // Opens a regular file for reading. O_NONBLOCK keeps the open of a pipe from waiting for a writer;
-// anything but a regular file is refused before a byte is read.
-int OpenRegularForReading(const std::filesystem::path& path) {
+// anything but a regular file is refused before a byte is read. -1, with `why` said (and whether
+// nothing is there), on failure.
+int OpenRegularForReading(const std::filesystem::path& path, std::string& why,
+                          bool* missing = nullptr) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    why = std::strerror(errno);
+    return -1;
+  }
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    why = NotARegularFile(status);
     ::close(fd);
     return -1;
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
     ::close(fd);
     return -1;
   }
@@ -378,21 +395,30 @@ KernelCopy CopyInKernel(int from, int to) {
 
 bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
-  Descriptor source(OpenRegularForReading(from));
-  if (!source.valid()) return false;
+  std::string why;
+  Descriptor source(OpenRegularForReading(from, why));
+  if (!source.valid()) {
+    SetLastFailure("cannot read " + from.string() + ": " + why);
+    return false;
+  }
+  // Each failure below says the system's words before anything else can change errno.
+  const auto fail = [this] {
+    SetLastFailure(errno == EEXIST ? "it already exists" : std::strerror(errno));
+    return false;
+  };
   struct stat status {};
-  if (::fstat(source.get(), &status) != 0) return false;
+  if (::fstat(source.get(), &status) != 0) return fail();
   // The copy gets the permission bits of the original, without set-id bits. It is written where
   // no name shows it and gets the name `to` only once it is complete and on disk, so that a copy
   // cut short by a kill, a crash or a full disk never stands at `to`, where it would count as a
   // good one.
   StagedFile staged(to, status.st_mode & 0777, m_staging == CopyStaging::Nameless);
-  if (!staged.valid()) return false;
+  if (!staged.valid()) return fail();
   switch (CopyInKernel(source.get(), staged.fd())) {
     case KernelCopy::Done:
-      return staged.Publish();
+      return staged.Publish() || fail();
     case KernelCopy::Failed:
-      return false;
+      return fail();
     case KernelCopy::NotHere:
       break;
   }
@@ -402,11 +428,11 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return fail();
     }
-    if (!WriteAll(staged.fd(), buffer.data(), static_cast<std::size_t>(count))) return false;
+    if (!WriteAll(staged.fd(), buffer.data(), static_cast<std::size_t>(count))) return fail();
   }
-  return staged.Publish();
+  return staged.Publish() || fail();
 }
 
 std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& path) {
@@ -423,8 +449,13 @@ void DiskFileSystem::Remove(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<ByteSource> DiskFileSystem::OpenRead(const std::filesystem::path& path) {
-  const int fd = OpenRegularForReading(path);
-  if (fd < 0) return nullptr;
+  std::string why;
+  bool missing = false;
+  const int fd = OpenRegularForReading(path, why, &missing);
+  if (fd < 0) {
+    SetLastFailure(why, missing);
+    return nullptr;
+  }
   return std::make_unique<DiskSource>(fd, path);
 }
 
@@ -446,6 +477,7 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
       O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (loaded.throughLink ? 0 : O_NOFOLLOW);
   Descriptor fd(::open(path.c_str(), flags));
   if (!fd.valid()) {
+    SetLastFailure(std::strerror(errno));
     refusal =
         errno == ELOOP || errno == ENOENT || errno == ENXIO || errno == EISDIR || errno == ENOTDIR
             ? RewriteRefusal::NotTheLoadedFile

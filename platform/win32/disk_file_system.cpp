@@ -49,8 +49,8 @@ class Handle {
   HANDLE m_handle;
 };
 
-// "<what> <path>: <the system's words for the error>", as every file error reads.
-std::string DescribeWindowsError(const char* what, const std::filesystem::path& path, DWORD error) {
+// The system's words for an error code, without the final full stop.
+std::string WindowsReason(DWORD error) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -61,8 +61,13 @@ std::string DescribeWindowsError(const char* what, const std::filesystem::path& 
                              reason.back() == L' ' || reason.back() == L'.')) {
     reason.pop_back();
   }
-  if (reason.empty()) reason = L"error " + std::to_wstring(error);
-  return std::string(what) + " " + PathText(path) + ": " + PathText(std::filesystem::path(reason));
+  if (reason.empty()) return "error " + std::to_string(error);
+  return PathText(std::filesystem::path(reason));
+}
+
+// "<what> <path>: <the system's words for the error>", as every file error reads.
+std::string DescribeWindowsError(const char* what, const std::filesystem::path& path, DWORD error) {
+  return std::string(what) + " " + PathText(path) + ": " + WindowsReason(error);
 }
 
 // Whether the handle is a file on a disk: not a console, a device such as NUL or COM1, or a pipe.
@@ -297,23 +302,33 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
   (void)m_staging;  // a copy here is always staged under a name beside its path
   Handle source(OpenFile(from, GENERIC_READ, OPEN_EXISTING));
-  if (!source.valid()) return false;
+  if (!source.valid()) {
+    SetLastFailure("cannot read " + PathText(from) + ": " + WindowsReason(::GetLastError()));
+    return false;
+  }
+  const auto fail = [this] {
+    const DWORD error = ::GetLastError();
+    SetLastFailure(error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS
+                       ? std::string("it already exists")
+                       : WindowsReason(error));
+    return false;
+  };
   // Written where no name shows it and moved to `to` only once it is complete and on disk, so
   // that a copy cut short by a kill, a crash or a full disk never stands at `to`.
   StagedFile staged(to);
-  if (!staged.valid()) return false;
+  if (!staged.valid()) return fail();
   std::string buffer(BufferedFileWriter::kBufferBytes, '\0');
   while (true) {
     DWORD count = 0;
     if (!::ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &count,
                     nullptr)) {
-      return false;
+      return fail();
     }
     if (count == 0) break;
-    if (!WriteAll(staged.handle(), buffer.data(), count)) return false;
+    if (!WriteAll(staged.handle(), buffer.data(), count)) return fail();
   }
   source.Close();
-  return staged.Publish(false);
+  return staged.Publish(false) || fail();
 }
 
 std::optional<FileStamp> DiskFileSystem::StampOf(const std::filesystem::path& path) {
@@ -333,7 +348,16 @@ void DiskFileSystem::Remove(const std::filesystem::path& path) {
 
 std::unique_ptr<ByteSource> DiskFileSystem::OpenRead(const std::filesystem::path& path) {
   HANDLE handle = OpenFile(path, GENERIC_READ, OPEN_EXISTING);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    if (NamesDevice(path)) {
+      SetLastFailure("it names a device, not a file");
+    } else {
+      SetLastFailure(WindowsReason(error),
+                     error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND);
+    }
+    return nullptr;
+  }
   return std::make_unique<DiskSource>(handle, path);
 }
 
@@ -365,13 +389,19 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
     refusal = RewriteRefusal::NotTheLoadedFile;
     return nullptr;
   }
-  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return nullptr;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastFailure("it is read-only");
+    return nullptr;
+  }
   // A link that was not there at load is opened as itself, not followed.
   const DWORD flags =
       FILE_ATTRIBUTE_NORMAL | (loaded.throughLink ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
   Handle handle(OpenFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, flags));
   if (!handle.valid()) {
     const DWORD error = ::GetLastError();
+    SetLastFailure(error == ERROR_SHARING_VIOLATION
+                       ? WindowsReason(error) + " (another program has it open)"
+                       : WindowsReason(error));
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       refusal = RewriteRefusal::NotTheLoadedFile;
     }

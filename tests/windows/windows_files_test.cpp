@@ -5,6 +5,7 @@
 
 #include "catalogue/board_file_loader.h"
 #include "platform/path_text.h"
+#include "platform/text.h"
 #include "rewrite/board_file_saver.h"
 #include "tests/test_support.h"
 
@@ -12,6 +13,18 @@ namespace trimdeck {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether the only message begins with `what` and the file's name, and goes on with a reason.
+::testing::AssertionResult SaysAbout(const std::vector<std::u16string>& texts,
+                                     std::u16string_view what, const fs::path& about) {
+  const std::u16string start = std::u16string(what) + DecodedText(" " + PathText(about) + ": ");
+  if (texts.size() == 1 && texts[0].size() > start.size() && texts[0].rfind(start, 0) == 0) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "expected one message beginning " << ToBytes(start) << " and a reason; got "
+         << (texts.empty() ? std::string("none") : ToBytes(texts[0]));
+}
 
 constexpr std::string_view kBoards = "a.name=A\na.menu.cpu.x=X\nb.name=B\n";
 
@@ -28,7 +41,7 @@ TEST_P(DeviceNameTest, IsNotAFile) {
   const fs::path path =
       fs::path(GetParam()).is_absolute() ? fs::path(GetParam()) : dir.path() / GetParam();
   loaded.Load(path);
-  EXPECT_EQ(loaded.MessageTexts(), std::vector<std::u16string>{std::u16string(kFailedToOpenFile)});
+  EXPECT_TRUE(SaysAbout(loaded.MessageTexts(), kFailedToOpenFile, path));
   EXPECT_TRUE(loaded.filePath.empty());
   DiskFileSystem files;
   EXPECT_FALSE(files.StampOf(path).has_value());
@@ -51,7 +64,8 @@ TEST_F(WindowsFilesTest, AReadOnlyFileIsLoadedAndItsSaveFailsWithoutAChange) {
   EXPECT_FALSE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
                              loaded.files));
   EXPECT_EQ(loaded.MessageTexts(),
-            std::vector<std::u16string>{std::u16string(kErrorOpeningBoardFile)});
+            std::vector<std::u16string>{std::u16string(kErrorOpeningBoardFile) +
+                                        DecodedText(" " + PathText(path) + ": it is read-only")});
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(test::ReadFile(path), kBoards);
   EXPECT_FALSE(fs::exists(WithSuffix(path, kTemporarySuffix)));
@@ -98,14 +112,14 @@ TEST_F(WindowsFilesTest, AFileHeldOpenByAnotherProgramIsNeitherReadNorWritten) {
   ASSERT_TRUE(fs::exists(dir / "ready"));
   test::Loaded again;
   again.Load(path);
-  EXPECT_EQ(again.MessageTexts(), std::vector<std::u16string>{std::u16string(kFailedToOpenFile)});
+  EXPECT_TRUE(SaysAbout(again.MessageTexts(), kFailedToOpenFile, path));
 
   loaded.Board(u"b").state = Unchecked;
   loaded.messages.messages.clear();
   EXPECT_FALSE(SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table, loaded.messages,
                              loaded.files));
-  EXPECT_EQ(loaded.MessageTexts(),
-            std::vector<std::u16string>{std::u16string(kErrorCreatingBackup)});
+  EXPECT_TRUE(
+      SaysAbout(loaded.MessageTexts(), kErrorCreatingBackup, WithSuffix(path, kBackupSuffix)));
   other.End();
   EXPECT_EQ(test::ReadFile(path), kBoards);
   EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
