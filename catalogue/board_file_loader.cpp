@@ -42,6 +42,7 @@ std::vector<bool> AuthorCommentedLines(const std::filesystem::path& path, std::v
   std::string reason;
   try {
     TextReader reader(*backup, backupPath);
+    reader.SetLimits(kMaxLineBytes, kMaxBoardFileBytes);
     std::vector<bool> inBackup = CommentedLines(reader);
     if (inBackup.size() == inFile.size()) return inBackup;
     reason = PathText(backupPath) + " has " + GroupedCount(inBackup.size()) +
@@ -88,6 +89,13 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
   // Taken before the file is opened: whatever happens to it afterwards shows at the Save.
   const FileStamp stampAtOpen = files.StampOf(path).value_or(FileStamp{});
 
+  if (stampAtOpen.size > static_cast<std::int64_t>(kMaxBoardFileBytes)) {
+    messages.Show(DecodedText(DescribeFailure(
+        ToBytes(kFailedToOpenFile), path,
+        "it is larger than " + std::to_string(kMaxBoardFileBytes >> 20) + " MiB (" +
+            std::to_string(stampAtOpen.size) + " bytes), which no board package's file is")));
+    return {};
+  }
   const std::unique_ptr<ByteSource> source = files.OpenRead(path);
   if (!source) {
     messages.Show(
@@ -95,6 +103,7 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
     return {};
   }
   TextReader reader(*source, path);
+  reader.SetLimits(kMaxLineBytes, kMaxBoardFileBytes);
   std::u16string line;
   LineShape shape;
   std::size_t lineNumber = 0;

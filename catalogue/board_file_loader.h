@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -14,6 +16,11 @@ inline constexpr std::u16string_view kFailedToOpenFile = u"Failed to open file";
 inline constexpr std::u16string_view kNotEightBitText =
     u"The file holds a zero byte: it is not 8-bit text (UTF-16 text, for instance) and is not "
     u"loaded";
+
+// No board package's file is larger, nor has a longer line (the largest real ones are under 3 MB,
+// with lines under 2 KB): a bigger one is refused before memory runs out.
+inline constexpr std::uint64_t kMaxBoardFileBytes = std::uint64_t{64} << 20;
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
 
 // Said at load when the backup cannot tell which lines the package's author commented out.
 inline constexpr std::u16string_view kBackupLinesDiffer =
@@ -42,6 +49,9 @@ struct LoadResult {
 // - the file cannot be opened (missing, not a regular file, no permission): kFailedToOpenFile,
 //   the path and the system's reason ("Failed to open file /x/boards.txt: Permission denied");
 // - the file holds a zero byte: kNotEightBitText, ": " and the path, and the table is left empty;
+// - the file is larger than kMaxBoardFileBytes: kFailedToOpenFile, the path and why, before it is
+//   read; a line longer than kMaxLineBytes (or a file that grew beyond the limit) throws
+//   TooLargeError naming the line;
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError naming the line; what was read stays in the table.
 [[nodiscard]] LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,

@@ -98,9 +98,7 @@ void PrintDryRun(LoadedFile& loaded) {
 bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   Selection selection;
   try {
-    const std::optional<std::string> text = ReadWhole(loaded.files, options.selection);
-    if (!text) throw SelectionError("it cannot be opened");
-    selection = ParseSelection(*text);
+    selection = ParseSelection(ReadSelectionText(loaded.files, options.selection));
   } catch (const SelectionError& error) {
     PrintError("the selection file " + PathText(options.selection) +
                " cannot be used: " + error.what() + "; nothing was written");

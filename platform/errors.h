@@ -32,6 +32,13 @@ class FileChangedError : public FileError {
   using FileError::FileError;
 };
 
+// A file is larger, or has a longer line, than any board file or selection file: it is refused
+// before memory runs out.
+class TooLargeError : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 // A file holds a zero byte and so is not 8-bit text (UTF-16 text, for instance).
 class NotTextError : public FileError {
  public:

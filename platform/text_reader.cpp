@@ -4,12 +4,18 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/path_text.h"
 
 namespace trimdeck {
 
 namespace {
 constexpr std::size_t kBufferBytes = 1 << 16;
 constexpr char kEndMark = 0x1A;
+
+// "64 MiB", "1 MiB": a limit as a person reads it.
+std::string MiB(std::uint64_t bytes) {
+  return std::to_string(bytes >> 20) + " MiB";
+}
 }  // namespace
 
 TextReader::TextReader(ByteSource& source, std::filesystem::path path)
@@ -21,6 +27,11 @@ TextReader::TextReader(ByteSource& source, std::filesystem::path path)
 bool TextReader::Fill() {
   m_position = 0;
   m_end = m_source.Read(m_buffer.data(), m_buffer.size());
+  m_bytesRead += m_end;
+  if (m_bytesRead > m_maxBytes) {
+    throw TooLargeError(m_path, PathText(m_path) + " is larger than " + MiB(m_maxBytes) +
+                                    ", which no board file is; it is not read");
+  }
   const char* data = m_buffer.data();
   const auto* from = reinterpret_cast<const unsigned char*>(data);
   char16_t* to = m_characters.data();
@@ -30,7 +41,20 @@ bool TextReader::Fill() {
   return m_end != 0;
 }
 
+void TextReader::RefuseLongLine(std::size_t length) const {
+  if (length <= m_maxLine) return;
+  throw TooLargeError(m_path, "Line " + std::to_string(m_lineNumber + 1) + " of " +
+                                  PathText(m_path) + " is longer than " + MiB(m_maxLine) +
+                                  ", which no line of a board file is; the file is not read");
+}
+
 bool TextReader::ReadString(std::u16string& line) {
+  const bool read = ReadLine(line);
+  if (read) ++m_lineNumber;
+  return read;
+}
+
+bool TextReader::ReadLine(std::u16string& line) {
   line.clear();
   m_lineEndedWithLf = false;
   m_lineEndedWithCrLf = false;
@@ -57,6 +81,7 @@ bool TextReader::ReadString(std::u16string& line) {
                                               std::memchr(stretch, kEndMark, count) ||
                                               std::memchr(stretch, 0, count));
       if (!special) {
+        RefuseLongLine(line.size() + count);
         line.append(m_characters.data() + m_position, count);
         any = any || stop > m_position;
         m_position = stop;
@@ -89,6 +114,7 @@ bool TextReader::ReadString(std::u16string& line) {
       if (c == '\0') throw NotTextError(m_path);
       ++m_position;
       any = true;
+      RefuseLongLine(line.size() + 1);
       if (c == '\r') {
         pendingCr = true;
       } else {

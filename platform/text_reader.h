@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ class TextReader {
  public:
   // `path` only names the stream in errors.
   TextReader(ByteSource& source, std::filesystem::path path);
+
+  // Refuses text that no board file holds: ReadString throws TooLargeError once a line is longer
+  // than `maxLineBytes`, or more than `maxBytes` were read. No limits until this is called.
+  void SetLimits(std::size_t maxLineBytes, std::uint64_t maxBytes) noexcept {
+    m_maxLine = maxLineBytes;
+    m_maxBytes = maxBytes;
+  }
 
   // The next line, without its line end, in `line`; false at the end of the text.
   [[nodiscard]] bool ReadString(std::u16string& line);
@@ -50,6 +58,8 @@ class TextReader {
 
  private:
   bool Fill();
+  bool ReadLine(std::u16string& line);
+  void RefuseLongLine(std::size_t length) const;
 
   ByteSource& m_source;
   std::filesystem::path m_path;
@@ -65,6 +75,10 @@ class TextReader {
   bool m_endedAtMark = false;
   bool m_lineEndedWithLf = false;
   bool m_lineEndedWithCrLf = false;
+  std::size_t m_maxLine = static_cast<std::size_t>(-1);
+  std::uint64_t m_maxBytes = static_cast<std::uint64_t>(-1);
+  std::uint64_t m_bytesRead = 0;
+  std::size_t m_lineNumber = 0;
 };
 
 }  // namespace trimdeck

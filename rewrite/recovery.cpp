@@ -78,9 +78,11 @@ PutBackError PutBack(FileSystem& files, const std::filesystem::path& from,
 }  // namespace
 
 std::string InterruptedSaveReport(const std::filesystem::path& file) {
-  return "A Save of " + file.string() +
-         " was interrupted: the file as it was before that Save is kept in " +
-         WithSuffix(file, kTemporarySuffix).string();
+  // The same copy stands beside the file while another Save of it runs.
+  return "A Save of " + PathText(file) +
+         " was interrupted (or another Save of this file is under way): the file as it was before "
+         "that Save is kept in " +
+         PathText(WithSuffix(file, kTemporarySuffix));
 }
 
 bool HasInterruptedSave(FileSystem& files, const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 #include "selection/selection_file.h"
 
 #include "catalogue/board_table.h"
+#include "platform/file_system.h"
 #include "platform/text.h"
 #include "selection/board_json.h"
 
@@ -38,6 +39,21 @@ const nlohmann::json& ArrayMember(const nlohmann::json& object, const char* key,
 }
 
 }  // namespace
+
+std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path) {
+  if (const std::optional<FileStamp> stamp = files.StampOf(path);
+      stamp && static_cast<std::uint64_t>(stamp->size) > kMaxSelectionFileBytes) {
+    throw SelectionError("it is larger than " + std::to_string(kMaxSelectionFileBytes >> 20) +
+                         " MiB (" + std::to_string(stamp->size) +
+                         " bytes), which no selection file is");
+  }
+  std::optional<std::string> text = ReadWhole(files, path);
+  if (!text) {
+    const std::string why = files.LastFailure();
+    throw SelectionError("it cannot be opened" + (why.empty() ? std::string() : ": " + why));
+  }
+  return std::move(*text);
+}
 
 nlohmann::ordered_json SelectionJson(const BoardTable& table, const std::string& sourceFile) {
   nlohmann::ordered_json boards = nlohmann::ordered_json::array();

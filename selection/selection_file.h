@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -22,7 +24,8 @@
 
 namespace trimdeck {
 class BoardTable;
-}
+class FileSystem;
+}  // namespace trimdeck
 
 namespace trimdeck {
 
@@ -36,6 +39,13 @@ class SelectionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// No selection file is larger: a bigger one is refused before it is read.
+inline constexpr std::uint64_t kMaxSelectionFileBytes = std::uint64_t{64} << 20;
+
+// The text of the selection file at `path`; throws SelectionError when it cannot be opened (with
+// the system's reason) or is larger than kMaxSelectionFileBytes, and FileError when a read fails.
+[[nodiscard]] std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path);
 
 // The selection of `table`: the first board with each id, with its menus and items.
 [[nodiscard]] nlohmann::ordered_json SelectionJson(const BoardTable& table,

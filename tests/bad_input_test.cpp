@@ -123,10 +123,25 @@ std::vector<BadInputCase> Cases() {
                      return InFile(d, "boards.txt", kBoard + "\x1A" + "c.name=After\n\x01");
                    },
                    0, "", true},
-      BadInputCase{"one_line_of_100_MB",
+      // No board package holds a file over 64 MiB or a line over 1 MiB: refused before memory
+      // runs out, with the limit.
+      BadInputCase{"a_file_of_100_MB",
                    [](const fs::path& d) {
                      return InFile(d, "boards.txt",
                                    kBoard + "b.build.flags=" + std::string(100 << 20, 'x') + "\n");
+                   },
+                   1, "is larger than 64 MiB"},
+      BadInputCase{"a_line_of_2_MiB",
+                   [](const fs::path& d) {
+                     return InFile(d, "boards.txt",
+                                   kBoard + "b.build.flags=" + std::string(2 << 20, 'x') + "\n");
+                   },
+                   1, "is longer than 1 MiB"},
+      BadInputCase{"a_line_just_under_1_MiB",
+                   [](const fs::path& d) {
+                     return InFile(
+                         d, "boards.txt",
+                         kBoard + "b.build.flags=" + std::string((1 << 20) - 20, 'x') + "\n");
                    },
                    0, "", true},
       BadInputCase{"a_million_lines",

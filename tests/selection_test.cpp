@@ -149,6 +149,19 @@ INSTANTIATE_TEST_SUITE_P(
                          "number overflow"}),
     test::CaseName());
 
+TEST_F(SelectionTest, ASelectionFileOver64MiBIsRefusedUnread) {
+  WriteFile(dir / "boards.txt", kOld);
+  WriteFile(dir / "sel.json", std::string((64 << 20) + 1, ' '));
+  const CliRun applied =
+      Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "sel.json").string()});
+  EXPECT_EQ(applied.status, 1);
+  EXPECT_NE(applied.err.find("cannot be used: it is larger than 64 MiB (67108865 bytes), which no "
+                             "selection file is"),
+            std::string::npos)
+      << applied.err;
+  EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
+}
+
 // 100,000 nested lists once made the message about them recurse until the stack ran out.
 TEST_F(SelectionTest, ASelectionNestedDeeperThanTheFormatIsRefused) {
   WriteFile(dir / "boards.txt", kOld);
