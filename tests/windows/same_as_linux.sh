@@ -33,7 +33,10 @@ for folder in "$corpus"/*/; do
   "$wine" "$windows" apply "$work/windows/$name/boards.txt" --uncheck "$board" \
     >"$work/$name.windows.out" 2>&1 || windowsStatus=$?
   [ $linuxStatus = $windowsStatus ] || fail "$name: apply exits $windowsStatus, not $linuxStatus"
-  cmp -s "$work/$name.linux.out" "$work/$name.windows.out" || fail "$name: apply printed otherwise"
+  # The messages name the file, each system's copy of it.
+  cmp -s <(sed "s|$work/linux/|WORK/|g" "$work/$name.linux.out") \
+    <(sed "s|$work/windows/|WORK/|g" "$work/$name.windows.out") ||
+    fail "$name: apply printed otherwise"
   cmp -s "$work/linux/$name/boards.txt" "$work/windows/$name/boards.txt" ||
     fail "$name: the saved files differ"
   if [ $linuxStatus = 0 ]; then
