@@ -26,12 +26,6 @@ std::vector<bool> CommentedLines(TextReader& reader) {
   return commented;
 }
 
-std::string GroupedCount(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 // The author's commented lines: the backup's where it has the file's lines, else `inFile`.
 std::vector<bool> AuthorCommentedLines(const std::filesystem::path& path, std::vector<bool> inFile,
                                        MessageSink& messages, FileSystem& files) {
@@ -45,8 +39,9 @@ std::vector<bool> AuthorCommentedLines(const std::filesystem::path& path, std::v
     reader.SetLimits(kMaxLineBytes, kMaxBoardFileBytes);
     std::vector<bool> inBackup = CommentedLines(reader);
     if (inBackup.size() == inFile.size()) return inBackup;
-    reason = PathText(backupPath) + " has " + GroupedCount(inBackup.size()) +
-             " lines and the file " + GroupedCount(inFile.size()) +
+    reason = PathText(backupPath) + " has " +
+             GroupedCount(static_cast<long long>(inBackup.size())) + " lines and the file " +
+             GroupedCount(static_cast<long long>(inFile.size())) +
              ", so the file was edited since its first Save";
   } catch (const PlatformError& error) {
     reason = "the backup cannot be read: " + std::string(error.what());

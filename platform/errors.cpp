@@ -22,7 +22,7 @@ std::string DescribeFailure(const std::string& what, const std::filesystem::path
 
 std::string DescribeFileError(const std::string& what, const std::filesystem::path& path,
                               int errorNumber) {
-  return what + " " + path.string() + ": " + std::strerror(errorNumber);
+  return DescribeFailure(what, path, std::strerror(errorNumber));
 }
 
 std::size_t LineOf(const std::exception& error) noexcept {

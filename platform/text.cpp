@@ -114,4 +114,11 @@ std::u16string FoldCase(std::u16string_view text) {
   return folded;
 }
 
+std::string GroupedCount(long long count) {
+  std::string digits = std::to_string(count);
+  const std::size_t first = digits.front() == '-' ? 1 : 0;
+  for (std::size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 }  // namespace trimdeck

@@ -31,6 +31,9 @@ void AppendBytes(std::u16string_view text, std::string& out);
   return DecodedText(FromBytes(bytes));
 }
 
+// A count with its thousands grouped, as people read it: 9872 as "9,872".
+[[nodiscard]] std::string GroupedCount(long long count);
+
 // Folds a 16-bit text for a comparison that ignores case: the letters of ASCII and Latin-1 become
 // small letters.
 [[nodiscard]] std::u16string FoldCase(std::u16string_view text);

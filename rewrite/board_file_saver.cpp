@@ -60,10 +60,6 @@ std::u16string StepFailure(std::u16string_view message, const std::filesystem::p
   return DecodedText(DescribeFailure(ToBytes(message), path, reason));
 }
 
-bool EndsWith(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Gives the board file the temporary copy's bytes again, through the file the rewrite opened
 // (never through its path, where another program may have put a file of its own); false when
 // that fails too.
@@ -94,7 +90,7 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
   if (filePath.empty()) return false;
   // Trimming a backup or a Save's copy would make FILE.original.original and lose the way back.
   const std::string name = PathText(filePath.filename());
-  if (EndsWith(name, kBackupSuffix) || EndsWith(name, kTemporarySuffix)) {
+  if (name.ends_with(kBackupSuffix) || name.ends_with(kTemporarySuffix)) {
     messages.Show(NotABoardFileMessage(filePath));
     return false;
   }

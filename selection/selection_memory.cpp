@@ -17,14 +17,6 @@ bool IsPlainName(const std::filesystem::path& name) {
   return !name.empty() && name != "." && name != ".." && name == name.filename();
 }
 
-// 9872 as "9,872".
-std::string GroupedCount(int count) {
-  std::string digits = std::to_string(count);
-  const std::size_t first = digits.front() == '-' ? 1 : 0;
-  for (std::size_t at = digits.size(); at > first + 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
-}
-
 std::string Counted(int count, const char* one, const char* many) {
   return GroupedCount(count) + " " + (count == 1 ? one : many);
 }

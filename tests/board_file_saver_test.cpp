@@ -12,6 +12,7 @@
 #include "platform/path_text.h"
 #include "platform/text.h"
 #include "tests/test_support.h"
+#include "tests/wrapped_rewrite.h"
 
 namespace trimdeck {
 namespace {
@@ -497,25 +498,20 @@ class RacingFileSystem : public DiskFileSystem {
                                              RewriteRefusal& refusal) override {
     std::unique_ptr<RewriteTarget> real = DiskFileSystem::OpenRewrite(path, loaded, refusal);
     if (!real || !duringRewrite) return real;
-    class Racing : public RewriteTarget {
+    class Racing : public test::WrappedRewrite {
      public:
       Racing(std::unique_ptr<RewriteTarget> real, std::function<void()> act)
-          : m_real(std::move(real)), m_act(std::move(act)) {}
-      bool Empty() override { return m_real->Empty(); }
-      void Commit() override {
-        Flush();
-        if (m_act) std::exchange(m_act, {})();  // a file of one buffer: before its only write
-        m_real->Commit();
-      }
-      void PutBack(ByteSource& previous) override { m_real->PutBack(previous); }
-      FileStamp Stamp() override { return m_real->Stamp(); }
+          : WrappedRewrite(std::move(real)), m_act(std::move(act)) {}
 
      private:
       void WriteThrough(const char* bytes, std::size_t count) override {
-        m_real->Write(std::string_view(bytes, count));  // a whole buffer: it reaches the file
+        WrappedRewrite::WriteThrough(bytes, count);
+        Act();
+      }
+      void BeforeCommit() override { Act(); }  // a file of one buffer: before its only write
+      void Act() {
         if (m_act) std::exchange(m_act, {})();
       }
-      std::unique_ptr<RewriteTarget> m_real;
       std::function<void()> m_act;
     };
     return std::make_unique<Racing>(std::move(real), std::exchange(duringRewrite, {}));

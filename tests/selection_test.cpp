@@ -108,7 +108,7 @@ TEST_F(SelectionTest, NamesThatAreNotUtf8MatchTheirOwnBytes) {
 
 struct BadSelectionCase {
   const char* name;
-  const char* text;
+  std::string text;
   const char* says;
 };
 
@@ -122,6 +122,8 @@ TEST_P(BadSelectionTest, IsRefusedAndNothingIsWritten) {
       Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "sel.json").string()});
   EXPECT_EQ(applied.status, 1);
   EXPECT_NE(applied.err.find(GetParam().says), std::string::npos) << applied.err;
+  EXPECT_NE(applied.err.find((dir / "sel.json").string() + " cannot be used: "), std::string::npos)
+      << applied.err;
   EXPECT_NE(applied.err.find("nothing was written"), std::string::npos) << applied.err;
   EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
   EXPECT_FALSE(fs::exists(dir / "boards.txt.original"));
@@ -146,7 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                          "its format version is not a number"},
         BadSelectionCase{"number_beyond_a_double",
                          R"({"format": "trimdeck-selection", "version": 1e999, "boards": []})",
-                         "number overflow"}),
+                         "number overflow"},
+        // 100,000 nested lists once made the message about them recurse until the stack ran out.
+        BadSelectionCase{"nested_deeper_than_the_format",
+                         R"({"format": "trimdeck-selection", "version": )" +
+                             std::string(100000, '[') + std::string(100000, ']') +
+                             R"(, "boards": []})",
+                         "it nests lists and objects deeper than a selection file"}),
     test::CaseName());
 
 TEST_F(SelectionTest, ASelectionFileOver64MiBIsRefusedUnread) {
@@ -157,22 +165,6 @@ TEST_F(SelectionTest, ASelectionFileOver64MiBIsRefusedUnread) {
   EXPECT_EQ(applied.status, 1);
   EXPECT_NE(applied.err.find("cannot be used: it is larger than 64 MiB (67108865 bytes), which no "
                              "selection file is"),
-            std::string::npos)
-      << applied.err;
-  EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);
-}
-
-// 100,000 nested lists once made the message about them recurse until the stack ran out.
-TEST_F(SelectionTest, ASelectionNestedDeeperThanTheFormatIsRefused) {
-  WriteFile(dir / "boards.txt", kOld);
-  WriteFile(dir / "sel.json", R"({"format": "trimdeck-selection", "version": )" +
-                                  std::string(100000, '[') + std::string(100000, ']') +
-                                  R"(, "boards": []})");
-  const CliRun applied =
-      Cli({"apply", (dir / "boards.txt").string(), "--selection", (dir / "sel.json").string()});
-  EXPECT_EQ(applied.status, 1);
-  EXPECT_NE(applied.err.find((dir / "sel.json").string() + " cannot be used: it nests lists and "
-                                                           "objects deeper than a selection file"),
             std::string::npos)
       << applied.err;
   EXPECT_EQ(ReadFile(dir / "boards.txt"), kOld);

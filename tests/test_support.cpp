@@ -15,6 +15,7 @@
 #include "catalogue/board_file_loader.h"
 #include "dialog/selection_sync.h"
 #include "platform/errors.h"
+#include "tests/wrapped_rewrite.h"
 
 namespace trimdeck::test {
 
@@ -171,11 +172,11 @@ class FailingWriter : public FileWriter {
 };
 
 // A rewrite whose writes fail once `budget` bytes went through, as on a disk that filled up.
-class FailingRewrite : public RewriteTarget {
+class FailingRewrite : public WrappedRewrite {
  public:
   FailingRewrite(std::unique_ptr<RewriteTarget> inner, std::filesystem::path path,
                  std::size_t budget, bool outOfMemory, bool failEmpty = false)
-      : m_inner(std::move(inner)),
+      : WrappedRewrite(std::move(inner)),
         m_path(std::move(path)),
         m_budget(budget),
         m_outOfMemory(outOfMemory),
@@ -184,28 +185,21 @@ class FailingRewrite : public RewriteTarget {
     if (m_failEmpty) {
       throw FileError(m_path, "Error writing " + m_path.string() + ": Operation not permitted");
     }
-    return m_inner->Empty();
+    return WrappedRewrite::Empty();
   }
-  void Commit() override {
-    Flush();
-    m_inner->Commit();
-  }
-  void PutBack(ByteSource& previous) override { m_inner->PutBack(previous); }
-  FileStamp Stamp() override { return m_inner->Stamp(); }
 
  private:
   void WriteThrough(const char* bytes, std::size_t count) override {
     if (count > m_budget) {
-      m_inner->Write(std::string_view(bytes, m_budget));
+      WrappedRewrite::WriteThrough(bytes, m_budget);
       m_budget = 0;
       if (m_outOfMemory) throw std::bad_alloc();
       throw FileError(m_path, "Error writing " + m_path.string() + ": injected failure");
     }
     m_budget -= count;
-    m_inner->Write(std::string_view(bytes, count));
+    WrappedRewrite::WriteThrough(bytes, count);
   }
 
-  std::unique_ptr<RewriteTarget> m_inner;
   std::filesystem::path m_path;
   std::size_t m_budget;
   bool m_outOfMemory;

@@ -20,6 +20,7 @@
 #include "res/resource.h"
 #include "tests/board_fixtures.h"
 #include "tests/window/window_test_support.h"
+#include "tests/wrapped_rewrite.h"
 
 using namespace trimdeck;
 using namespace trimdeck::test;
@@ -84,20 +85,15 @@ class FullDisk : public DiskFileSystem {
     if (!real || m_failedOnce) return real;
     m_failedOnce = true;
     // Every write fails; emptying the file and putting it back work, as on a disk that is full.
-    class Failing : public RewriteTarget {
+    class Failing : public test::WrappedRewrite {
      public:
       Failing(std::unique_ptr<RewriteTarget> real, std::filesystem::path path)
-          : m_real(std::move(real)), m_path(std::move(path)) {}
-      bool Empty() override { return m_real->Empty(); }
-      void Commit() override { Flush(); }
-      void PutBack(ByteSource& previous) override { m_real->PutBack(previous); }
-      FileStamp Stamp() override { return m_real->Stamp(); }
+          : WrappedRewrite(std::move(real)), m_path(std::move(path)) {}
 
      private:
       void WriteThrough(const char*, std::size_t) override {
         throw FileError(m_path, DescribeFileError("Cannot write", m_path, ENOSPC));
       }
-      std::unique_ptr<RewriteTarget> m_real;
       std::filesystem::path m_path;
     };
     return std::make_unique<Failing>(std::move(real), path);
