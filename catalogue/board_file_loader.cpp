@@ -67,13 +67,8 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
   const auto at = table.AddMenuItem(shape.boardId, shape.keyParts[2], shape.keyParts[3],
                                     shape.lineState, messages, lineNumber);
   // BOARD.menu.MENU.ITEM=label; the lines with further parts set the item's properties.
-  if (!at || shape.keyParts.size() != 4) return;
-  MenuItemRecord& item = table.item(*at);
-  if (item.hasLabel) return;
-  if (const auto label = TextAfterKey(line, shape)) {
-    item.label = *label;
-    item.hasLabel = true;
-  }
+  if (!at || shape.keyParts.size() != 4 || table.item(*at).hasLabel) return;
+  if (const auto label = TextAfterKey(line, shape)) table.SetItemLabel(*at, *label);
 }
 
 }  // namespace

@@ -30,9 +30,12 @@ void BoardTable::MarkStatesWritten() noexcept {
 
 void BoardTable::Clear() noexcept {
   m_boards.clear();
+  m_boards.shrink_to_fit();
+  m_text.Clear();
   m_boardsById.Clear();
   m_firstWithId.clear();
   m_boardsByDisplayName.Clear();
+  m_displayNamesIndexed = 0;
   m_menus.Clear();
   m_items.Clear();
   m_menuTitles.clear();
@@ -57,14 +60,13 @@ std::int32_t BoardTable::AppendBoard(std::u16string_view displayName, std::u16st
                                      CheckState state, std::size_t line) {
   const auto index = static_cast<std::int32_t>(m_boards.size());
   BoardRecord& record = m_boards.emplace_back();
-  record.displayName = displayName;
-  record.boardId = boardId;
+  record.displayName = m_text.Keep(displayName);
+  record.boardId = m_text.Keep(boardId);
   record.state = state;
   record.loadedState = state;
-  record.line = line;
-  // emplace keeps the entry already there: the first record with a name stays the one found.
+  record.line = static_cast<std::uint32_t>(line);
+  // Insert keeps the entry already there: the first record with a name stays the one found.
   m_firstWithId.push_back(m_boardsById.Insert(-1, -1, record.boardId, index, IdOf()) == index);
-  m_boardsByDisplayName.Insert(-1, -1, record.displayName, index, DisplayNameOf());
   return index;
 }
 
@@ -81,7 +83,7 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   auto menuIndex = FindMenu(*board, menu);
   if (!menuIndex) {
     menuIndex = static_cast<std::int32_t>(record.menus.size());
-    record.menus.emplace_back().name = menu;
+    record.menus.emplace_back().name = m_text.Keep(menu);
     m_menus.Insert(*board, -1, menu, *menuIndex, MenuNameOf());
   } else if (const auto found = FindMenuItemNearLast(*board, *menuIndex, item)) {
     return ItemAddress{*board, *menuIndex, *found};
@@ -91,16 +93,26 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   // The record goes in first, so that the index can compare its name; one visit of the index then
   // both finds an item recorded before and enters a new one.
   MenuItemRecord& newItem = menuRecord.items.emplace_back();
-  newItem.name = item;
+  newItem.name = m_text.Keep(item);
   newItem.state = state;
   newItem.loadedState = state;
-  newItem.line = line;
+  newItem.line = static_cast<std::uint32_t>(line);
   const std::int32_t found = m_items.Insert(*board, *menuIndex, item, next, ItemNameOf());
-  if (found != next) menuRecord.items.pop_back();
+  if (found != next) {
+    m_text.TakeBackLast(newItem.name);
+    menuRecord.items.pop_back();
+  }
   m_lastItemBoard = *board;
   m_lastItemMenu = *menuIndex;
   m_lastItem = found;
   return ItemAddress{*board, *menuIndex, found};
+}
+
+void BoardTable::SetItemLabel(const ItemAddress& at, std::u16string_view label) {
+  MenuItemRecord& record = item(at);
+  if (record.hasLabel) return;
+  record.label = m_text.Keep(label);
+  record.hasLabel = true;
 }
 
 void BoardTable::RecordMenuTitle(std::u16string_view menu, std::u16string_view title) {
@@ -154,13 +166,17 @@ std::optional<std::int32_t> BoardTable::FindBoardById(std::u16string_view boardI
 
 std::optional<std::int32_t> BoardTable::FindBoardByDisplayName(
     std::u16string_view displayName) const {
+  for (; m_displayNamesIndexed < boardCount(); ++m_displayNamesIndexed) {
+    m_boardsByDisplayName.Insert(-1, -1, m_boards[m_displayNamesIndexed].displayName,
+                                 m_displayNamesIndexed, DisplayNameOf());
+  }
   return m_boardsByDisplayName.Find(-1, -1, displayName, DisplayNameOf());
 }
 
 std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
                                                  std::u16string_view menu) const {
   if (m_lastMenuBoard == board) {
-    const std::vector<MenuRecord>& menus = m_boards[board].menus;
+    const SegmentedVector<MenuRecord>& menus = m_boards[board].menus;
     if (SameName(menus[m_lastMenu].name, menu)) return m_lastMenu;
     const auto next = static_cast<std::size_t>(m_lastMenu) + 1;
     if (next < menus.size() && SameName(menus[next].name, menu)) return ++m_lastMenu;
@@ -176,7 +192,7 @@ std::optional<std::int32_t> BoardTable::FindMenu(std::int32_t board,
 std::optional<std::int32_t> BoardTable::FindMenuItemNearLast(std::int32_t board, std::int32_t menu,
                                                              std::u16string_view item) const {
   if (m_lastItemBoard != board || m_lastItemMenu != menu) return std::nullopt;
-  const std::vector<MenuItemRecord>& items = m_boards[board].menus[menu].items;
+  const SegmentedVector<MenuItemRecord>& items = m_boards[board].menus[menu].items;
   if (SameName(items[m_lastItem].name, item)) return m_lastItem;
   const auto next = static_cast<std::size_t>(m_lastItem) + 1;
   if (next < items.size() && SameName(items[next].name, item)) return ++m_lastItem;

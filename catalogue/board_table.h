@@ -10,6 +10,8 @@
 
 #include "catalogue/check_state.h"
 #include "catalogue/name_index.h"
+#include "catalogue/segmented_vector.h"
+#include "catalogue/text_store.h"
 
 namespace trimdeck {
 
@@ -19,8 +21,9 @@ class MessageSink;
 inline constexpr std::u16string_view kMenuItemWithoutBoard =
     u"Data error, menu item without board name";
 
+// The names and labels of records are views of the table's text: valid until the table is cleared.
 struct MenuItemRecord {
-  std::u16string name;
+  std::u16string_view name;
   CheckState state = Checked;
   // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
   // only when the user has checked it since.
@@ -28,28 +31,28 @@ struct MenuItemRecord {
   // What the IDE shows for the item: the value of its first line of exactly four key parts
   // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is
   // none.
-  std::u16string label;
-  bool hasLabel = false;
+  std::u16string_view label;
   // The line of the file (counted from 1) that made the item: its first line.
-  std::size_t line = 0;
+  std::uint32_t line = 0;
+  bool hasLabel = false;
   // The package's author commented the item out (its first line is one of the author's commented
   // lines): no check brings it back.
   bool authorCommented = false;
 };
 
 struct MenuRecord {
-  std::u16string name;
-  std::vector<MenuItemRecord> items;  // never empty: a menu is made for its first item
+  std::u16string_view name;
+  SegmentedVector<MenuItemRecord> items;  // never empty: a menu is made for its first item
 };
 
 struct BoardRecord {
-  std::u16string displayName;  // also the text of the board's row
-  std::u16string boardId;
+  std::u16string_view displayName;  // also the text of the board's row
+  std::u16string_view boardId;
+  SegmentedVector<MenuRecord> menus;
+  std::uint32_t line = 0;  // its name line, counted from 1
   CheckState state = Checked;
   CheckState loadedState = Checked;  // as MenuItemRecord::loadedState
-  std::vector<MenuRecord> menus;
-  std::size_t line = 0;          // its name line, counted from 1
-  bool authorCommented = false;  // as MenuItemRecord::authorCommented, by the name line
+  bool authorCommented = false;      // as MenuItemRecord::authorCommented, by the name line
 };
 
 // Gives a board or an item `state`, unless it is to be checked and the package's author commented
@@ -81,11 +84,12 @@ using TextMap = std::unordered_map<std::u16string, std::u16string, TextHash, std
 
 // The boards, menus and items of the loaded file with their check states, and the titles of the
 // menus. It holds any number of each, with names of any length; memory grows with what the file
-// holds. Records are addressed by index, in the order in which they were added, and an index
-// stays valid until the table is cleared (a reference to a record only until the next record is
-// added). Names compare ordinally (case-sensitive, no trimming), and the first entry with a name
-// wins every lookup; the lookups go through indexes by name, so they stay fast with thousands of
-// entries. The names of records are not to be changed: the indexes find the records by them.
+// holds, by a few dozen bytes a record and the names' text. Records are addressed by index, in the
+// order in which they were added, and an index stays valid until the table is cleared (a reference
+// to a record only until the next record is added). Names compare ordinally (case-sensitive, no
+// trimming), and the first entry with a name wins every lookup; the lookups go through indexes by
+// name, so they stay fast with thousands of entries. The names of records are the table's own: the
+// indexes find the records by them.
 class BoardTable {
  public:
   BoardTable() = default;
@@ -122,6 +126,9 @@ class BoardTable {
   std::int32_t AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
                            CheckState state, std::size_t line = 0);
 
+  // Gives the item its label, unless it has one.
+  void SetItemLabel(const ItemAddress& at, std::u16string_view label);
+
   // Records the item under the menu of the first board with this id, creating the menu and the
   // item as needed; an item already recorded keeps its state. Answers where the item stands, or
   // nothing, after reporting kMenuItemWithoutBoard for `line` of the file to `messages`, when no
@@ -152,25 +159,32 @@ class BoardTable {
                                                          std::u16string_view item) const;
 
  private:
-  // The names that the indexes compare, by where an entry stands.
+  // The names that the indexes compare, by where an entry stands; nothing where none stands.
+  using MaybeName = std::optional<std::u16string_view>;
   auto IdOf() const {
-    return [this](std::int32_t, std::int32_t, std::int32_t b) -> std::u16string_view {
+    return [this](std::int32_t, std::int32_t, std::int32_t b) -> MaybeName {
       return m_boards[b].boardId;
     };
   }
   auto DisplayNameOf() const {
-    return [this](std::int32_t, std::int32_t, std::int32_t b) -> std::u16string_view {
+    return [this](std::int32_t, std::int32_t, std::int32_t b) -> MaybeName {
       return m_boards[b].displayName;
     };
   }
   auto MenuNameOf() const {
-    return [this](std::int32_t b, std::int32_t, std::int32_t m) -> std::u16string_view {
-      return m_boards[b].menus[m].name;
+    return [this](std::int32_t b, std::int32_t, std::int32_t m) -> MaybeName {
+      const SegmentedVector<MenuRecord>& menus = m_boards[b].menus;
+      if (static_cast<std::size_t>(m) >= menus.size()) return std::nullopt;
+      return menus[m].name;
     };
   }
   auto ItemNameOf() const {
-    return [this](std::int32_t b, std::int32_t m, std::int32_t i) -> std::u16string_view {
-      return m_boards[b].menus[m].items[i].name;
+    return [this](std::int32_t b, std::int32_t m, std::int32_t i) -> MaybeName {
+      const SegmentedVector<MenuRecord>& menus = m_boards[b].menus;
+      if (static_cast<std::size_t>(m) >= menus.size()) return std::nullopt;
+      const SegmentedVector<MenuItemRecord>& items = menus[m].items;
+      if (static_cast<std::size_t>(i) >= items.size()) return std::nullopt;
+      return items[i].name;
     };
   }
 
@@ -179,11 +193,15 @@ class BoardTable {
                                                                  std::int32_t menu,
                                                                  std::u16string_view item) const;
 
-  std::vector<BoardRecord> m_boards;
-  NameIndex m_boardsById;           // (-1, -1, id)
-  NameIndex m_boardsByDisplayName;  // (-1, -1, display name)
-  NameIndex m_menus;                // (board, -1, menu name)
-  NameIndex m_items;                // (board, menu, item name)
+  SegmentedVector<BoardRecord> m_boards;
+  TextStore m_text;        // the records' names and labels
+  NameIndex m_boardsById;  // (-1, -1, id)
+  // (-1, -1, display name), of the first m_displayNamesIndexed boards: entered at the first lookup
+  // by display name, which only the window makes.
+  mutable NameIndex m_boardsByDisplayName;
+  mutable std::int32_t m_displayNamesIndexed = 0;
+  NameIndex m_menus;  // (board, -1, menu name)
+  NameIndex m_items;  // (board, menu, item name)
   detail::TextMap m_menuTitles;
   std::vector<bool> m_authorLines;
   std::vector<bool> m_firstWithId;  // per record: no earlier record has its id

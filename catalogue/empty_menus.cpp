@@ -12,7 +12,7 @@ std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table) {
     const BoardRecord& board = table.board(b);
     if (board.state != Checked || table.FindBoardById(board.boardId) != b) continue;
     for (std::int32_t m = 0; m < static_cast<std::int32_t>(board.menus.size()); ++m) {
-      const std::vector<MenuItemRecord>& items = board.menus[m].items;
+      const SegmentedVector<MenuItemRecord>& items = board.menus[m].items;
       const bool noneChecked = std::none_of(items.begin(), items.end(),
                                             [](const auto& item) { return item.state == Checked; });
       if (!noneChecked) continue;

@@ -10,10 +10,15 @@
 namespace trimdeck {
 
 // An index by name of entries that are kept elsewhere (the records of the board table), each under
-// its parents: a board (-1 for none) and a menu (-1 for none). It keeps, per entry, the name's
-// hash, the parents and the entry's index, never the name itself; names are compared through the
-// `nameOf(board, menu, index)` that each call is given. Open addressing in one array: a lookup
-// touches one or two cache lines and an insertion allocates nothing but the array's growth.
+// its parents: a board (-1 for none) and a menu (-1 for none). It keeps, per entry, a hash of the
+// name and the parents and the entry's index: eight bytes, never the name or the parents
+// themselves, so that it stays small beside the records at millions of entries. Names are compared
+// through `nameOf(board, menu, index)`, which answers the name of entry `index` under those
+// parents, or nothing when they have no such entry. A slot that another parent's entry left with
+// the same hash may so be compared under the parents looked for: it is then either no entry of
+// theirs or, names being unique under a parent, the very entry looked for. Open addressing in one
+// array: a lookup touches one or two cache lines and an insertion allocates nothing but the
+// array's growth.
 class NameIndex {
  public:
   // The index of the entry with this name under these parents, or nothing.
@@ -31,50 +36,49 @@ class NameIndex {
   template <typename NameOf>
   std::int32_t Insert(std::int32_t board, std::int32_t menu, std::u16string_view name,
                       std::int32_t index, NameOf nameOf) {
-    if ((m_used + 1) * 2 > m_slots.size()) Grow();
-    const std::uint64_t hash = HashOf(board, menu, name);
+    if ((m_used + 1) * 4 > m_slots.size() * 3) Grow();
+    const std::uint32_t hash = HashOf(board, menu, name);
     Slot& slot = m_slots[SlotFor(hash, board, menu, name, nameOf)];
     if (slot.index >= 0) return slot.index;
-    slot = {hash, board, menu, index};
+    slot = {hash, index};
     ++m_used;
     return index;
   }
 
   void Clear() noexcept {
     m_slots.clear();
+    m_slots.shrink_to_fit();
     m_used = 0;
   }
 
  private:
   struct Slot {
-    std::uint64_t hash = 0;
-    std::int32_t board = -1;
-    std::int32_t menu = -1;
+    std::uint32_t hash = 0;
     std::int32_t index = -1;  // -1: a free slot
   };
 
-  static std::uint64_t HashOf(std::int32_t board, std::int32_t menu, std::u16string_view name) {
+  static std::uint32_t HashOf(std::int32_t board, std::int32_t menu, std::u16string_view name) {
     const auto parents = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(board)) << 32) |
                          static_cast<std::uint32_t>(menu);
     // The parents spread over the bits with a multiplier of the golden ratio, so that one name
-    // under many boards lands in many places.
+    // under many boards lands in many places; the high half folds into the half that is kept.
     const std::uint64_t mixed =
         std::hash<std::u16string_view>{}(name) ^ ((parents + 1) * 0x9E3779B97F4A7C15ULL);
-    return mixed ^ (mixed >> 29);
+    return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
   }
   [[nodiscard]] std::size_t Mask() const { return m_slots.size() - 1; }
 
   // The slot of the entry with this name, or the free slot where it would go. There is always a
-  // free slot: the array is never more than half full.
+  // free slot: the array is never more than three quarters full.
   template <typename NameOf>
-  [[nodiscard]] std::size_t SlotFor(std::uint64_t hash, std::int32_t board, std::int32_t menu,
+  [[nodiscard]] std::size_t SlotFor(std::uint32_t hash, std::int32_t board, std::int32_t menu,
                                     std::u16string_view name, NameOf& nameOf) const {
     for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
       const Slot& slot = m_slots[at];
       if (slot.index < 0) return at;
-      if (slot.hash == hash && slot.board == board && slot.menu == menu &&
-          nameOf(slot.board, slot.menu, slot.index) == name) {
-        return at;
+      if (slot.hash == hash) {
+        const std::optional<std::u16string_view> slotName = nameOf(board, menu, slot.index);
+        if (slotName && *slotName == name) return at;
       }
     }
   }
@@ -90,7 +94,7 @@ class NameIndex {
     }
   }
 
-  std::vector<Slot> m_slots;  // a power of two long, at most half full
+  std::vector<Slot> m_slots;  // a power of two long, at most three quarters full
   std::size_t m_used = 0;
 };
 

@@ -15,8 +15,8 @@ class ListRows {
   // Appends a row with this text and check, and sends no notification. The row shows `label`
   // where it is not empty (what the IDE shows for a menu or an item), and its text otherwise; the
   // text is what Text() gives back and what lookups use.
-  virtual void AddRow(const std::u16string& text, bool checked, const std::u16string& label) = 0;
-  void AddRow(const std::u16string& text, bool checked) { AddRow(text, checked, {}); }
+  virtual void AddRow(std::u16string_view text, bool checked, std::u16string_view label) = 0;
+  void AddRow(std::u16string_view text, bool checked) { AddRow(text, checked, {}); }
   // Hides or shows a row; a hidden row keeps its place, its text and its check.
   virtual void SetRowHidden(int row, bool hidden) = 0;
   [[nodiscard]] virtual bool IsRowHidden(int row) const = 0;
@@ -67,8 +67,8 @@ class MemoryListRows : public CheckListRows {
     rows.clear();
     selected = -1;
   }
-  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override {
-    rows.push_back({text, checked, label});
+  void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override {
+    rows.push_back({std::u16string(text), checked, std::u16string(label)});
   }
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;

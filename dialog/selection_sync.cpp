@@ -32,7 +32,7 @@ void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& m
   if (!board) return;
   const BoardRecord& record = table.board(*board);
   for (const MenuRecord& menu : record.menus) {
-    menus.AddRow(menu.name, false, std::u16string(table.MenuTitle(menu.name).value_or(u"")));
+    menus.AddRow(menu.name, false, table.MenuTitle(menu.name).value_or(u""));
   }
 }
 

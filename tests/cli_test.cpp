@@ -527,8 +527,8 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
   const std::string cli = TRIMDECK_CLI;
   const std::string name = file.string();
   const std::string err = (dir / "err.txt").string();
-  for (const std::string command : {"show " + name, "show --json " + name, "export " + name,
-                                    "apply --dry-run " + name + " --uncheck b1"}) {
+  for (const std::string& command : {"show " + name, "show --json " + name, "export " + name,
+                                     "apply --dry-run " + name + " --uncheck b1"}) {
     for (const std::string redirect : {">/dev/full", ">&-"}) {
       SCOPED_TRACE(command + " " + redirect);
       const int status = std::system((cli + " " + command + " " + redirect + " 2>" + err).c_str());

@@ -68,7 +68,7 @@ void ListBox::ResetContent() {
   clear();
 }
 
-void ListBox::AddRow(const std::u16string& text, bool checked, const std::u16string& label) {
+void ListBox::AddRow(std::u16string_view text, bool checked, std::u16string_view label) {
   auto* row = new QListWidgetItem(ToDisplayText(label.empty() ? text : label));
   row->setData(kRowCharsRole, ToQString(text));
   row->setToolTip(ToDisplayText(text));

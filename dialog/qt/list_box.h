@@ -30,7 +30,7 @@ class ListBox : public QListWidget, public CheckListRows {
 
   using CheckListRows::AddRow;
   void ResetContent() override;
-  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override;

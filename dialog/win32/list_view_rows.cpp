@@ -47,8 +47,8 @@ void ListViewRows::ResetContent() {
   m_shown.clear();
 }
 
-void ListViewRows::AddRow(const std::u16string& text, bool checked, const std::u16string& label) {
-  m_rows.push_back({text, label, checked});
+void ListViewRows::AddRow(std::u16string_view text, bool checked, std::u16string_view label) {
+  m_rows.push_back({std::u16string(text), std::u16string(label), checked});
   InsertShown(static_cast<int>(m_rows.size()) - 1);
 }
 
@@ -185,10 +185,10 @@ void ListBoxRows::ResetContent() {
   m_texts.clear();
 }
 
-void ListBoxRows::AddRow(const std::u16string& text, bool, const std::u16string& label) {
+void ListBoxRows::AddRow(std::u16string_view text, bool, std::u16string_view label) {
   const std::wstring shown = Wide(label.empty() ? text : label);
   ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
-  m_texts.push_back(text);
+  m_texts.emplace_back(text);
 }
 
 // The menu list never hides a row: every menu of the selected board is shown.

@@ -30,7 +30,7 @@ class ListViewRows : public CheckListRows {
 
   void ResetContent() override;
   using CheckListRows::AddRow;
-  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
@@ -78,7 +78,7 @@ class ListBoxRows : public ListRows {
 
   void ResetContent() override;
   using ListRows::AddRow;
-  void AddRow(const std::u16string& text, bool checked, const std::u16string& label) override;
+  void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_texts.size()); }

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (MenuItemRecord& item : menu.items) {
         if (Mix(seed, static_cast<std::uint32_t>(b) * 65536 + entry++) % 3 != 0) continue;
         (void)SetCheck(item, item.state == Checked ? Unchecked : Checked);
-        itemsSet[{id, menu.name, item.name}] = item.state;
+        itemsSet[{id, std::u16string(menu.name), std::u16string(item.name)}] = item.state;
       }
     }
   }

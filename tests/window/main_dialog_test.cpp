@@ -551,7 +551,7 @@ class MainDialogTest : public QObject {
                      QStringLiteral("Installed packages"), QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
-    const std::u16string kept = Table().board(row).boardId;
+    const std::u16string kept(Table().board(row).boardId);
     m_ui->questions.script = {Answer::Yes};
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
 
