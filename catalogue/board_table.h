@@ -22,18 +22,20 @@ inline constexpr std::u16string_view kMenuItemWithoutBoard =
     u"Data error, menu item without board name";
 
 // The names and labels of records are views of the table's text: valid until the table is cleared.
+// A file holds millions of items at most, so the fields are ordered to leave no padding between
+// them: 40 bytes.
 struct MenuItemRecord {
   std::u16string_view name;
-  CheckState state = Checked;
-  // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
-  // only when the user has checked it since.
-  CheckState loadedState = Checked;
   // What the IDE shows for the item: the value of its first line of exactly four key parts
   // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is
   // none.
   std::u16string_view label;
   // The line of the file (counted from 1) that made the item: its first line.
   std::uint32_t line = 0;
+  CheckState state = Checked;
+  // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
+  // only when the user has checked it since.
+  CheckState loadedState = Checked;
   bool hasLabel = false;
   // The package's author commented the item out (its first line is one of the author's commented
   // lines): no check brings it back.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,17 +17,20 @@ namespace trimdeck {
 // through `nameOf(board, menu, index)`, which answers the name of entry `index` under those
 // parents, or nothing when they have no such entry. A slot that another parent's entry left with
 // the same hash may so be compared under the parents looked for: it is then either no entry of
-// theirs or, names being unique under a parent, the very entry looked for. Open addressing in one
-// array: a lookup touches one or two cache lines and an insertion allocates nothing but the
-// array's growth.
+// theirs or, names being unique under a parent, the very entry looked for. Open addressing in
+// arrays of its own, one per shard of the hashes: a lookup touches one or two cache lines, an
+// insertion allocates nothing but the growth of its shard, and a growth holds the old and the new
+// array of one shard at a time, not of the whole index.
 class NameIndex {
  public:
   // The index of the entry with this name under these parents, or nothing.
   template <typename NameOf>
   [[nodiscard]] std::optional<std::int32_t> Find(std::int32_t board, std::int32_t menu,
                                                  std::u16string_view name, NameOf nameOf) const {
-    if (m_slots.empty()) return std::nullopt;
-    const Slot& slot = m_slots[SlotFor(HashOf(board, menu, name), board, menu, name, nameOf)];
+    const std::uint32_t hash = HashOf(board, menu, name);
+    const std::vector<Slot>& shard = m_shards[ShardOf(hash)];
+    if (shard.empty()) return std::nullopt;
+    const Slot& slot = shard[SlotFor(shard, hash, board, menu, name, nameOf)];
     if (slot.index < 0) return std::nullopt;
     return slot.index;
   }
@@ -36,19 +40,20 @@ class NameIndex {
   template <typename NameOf>
   std::int32_t Insert(std::int32_t board, std::int32_t menu, std::u16string_view name,
                       std::int32_t index, NameOf nameOf) {
-    if ((m_used + 1) * 4 > m_slots.size() * 3) Grow();
     const std::uint32_t hash = HashOf(board, menu, name);
-    Slot& slot = m_slots[SlotFor(hash, board, menu, name, nameOf)];
+    const std::size_t shardAt = ShardOf(hash);
+    std::vector<Slot>& shard = m_shards[shardAt];
+    if ((m_used[shardAt] + 1) * 4 > shard.size() * 3) Grow(shard);
+    Slot& slot = shard[SlotFor(shard, hash, board, menu, name, nameOf)];
     if (slot.index >= 0) return slot.index;
     slot = {hash, index};
-    ++m_used;
+    ++m_used[shardAt];
     return index;
   }
 
   void Clear() noexcept {
-    m_slots.clear();
-    m_slots.shrink_to_fit();
-    m_used = 0;
+    for (std::vector<Slot>& shard : m_shards) std::vector<Slot>().swap(shard);
+    m_used.fill(0);
   }
 
  private:
@@ -66,15 +71,19 @@ class NameIndex {
         std::hash<std::u16string_view>{}(name) ^ ((parents + 1) * 0x9E3779B97F4A7C15ULL);
     return static_cast<std::uint32_t>(mixed ^ (mixed >> 32));
   }
-  [[nodiscard]] std::size_t Mask() const { return m_slots.size() - 1; }
+  // The top bits choose the shard, the others the slot in it.
+  static constexpr int kShardBits = 6;
+  static std::size_t ShardOf(std::uint32_t hash) { return hash >> (32 - kShardBits); }
 
   // The slot of the entry with this name, or the free slot where it would go. There is always a
-  // free slot: the array is never more than three quarters full.
+  // free slot: a shard is never more than three quarters full.
   template <typename NameOf>
-  [[nodiscard]] std::size_t SlotFor(std::uint32_t hash, std::int32_t board, std::int32_t menu,
-                                    std::u16string_view name, NameOf& nameOf) const {
-    for (std::size_t at = hash & Mask();; at = (at + 1) & Mask()) {
-      const Slot& slot = m_slots[at];
+  [[nodiscard]] static std::size_t SlotFor(const std::vector<Slot>& shard, std::uint32_t hash,
+                                           std::int32_t board, std::int32_t menu,
+                                           std::u16string_view name, NameOf& nameOf) {
+    const std::size_t mask = shard.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const Slot& slot = shard[at];
       if (slot.index < 0) return at;
       if (slot.hash == hash) {
         const std::optional<std::u16string_view> slotName = nameOf(board, menu, slot.index);
@@ -83,19 +92,21 @@ class NameIndex {
     }
   }
 
-  void Grow() {
-    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
-    old.swap(m_slots);
+  static void Grow(std::vector<Slot>& shard) {
+    std::vector<Slot> old(shard.empty() ? 8 : shard.size() * 2);
+    old.swap(shard);
+    const std::size_t mask = shard.size() - 1;
     for (const Slot& slot : old) {
       if (slot.index < 0) continue;
-      std::size_t at = slot.hash & Mask();
-      while (m_slots[at].index >= 0) at = (at + 1) & Mask();
-      m_slots[at] = slot;
+      std::size_t at = slot.hash & mask;
+      while (shard[at].index >= 0) at = (at + 1) & mask;
+      shard[at] = slot;
     }
   }
 
-  std::vector<Slot> m_slots;  // a power of two long, at most three quarters full
-  std::size_t m_used = 0;
+  // Each a power of two long (or empty), at most three quarters full.
+  std::array<std::vector<Slot>, std::size_t{1} << kShardBits> m_shards;
+  std::array<std::size_t, std::size_t{1} << kShardBits> m_used{};
 };
 
 }  // namespace trimdeck

@@ -12,11 +12,13 @@ namespace trimdeck {
 // A sequence that grows as std::vector does while it is short, and beyond kSegment elements in
 // segments of kSegment that are never moved: a long one never holds its old and its new array at
 // once, as a vector does while it grows, which would double the peak memory of a table of millions
-// of records. Elements stay where they are while the sequence grows.
+// of records, and leaves unused room of less than one segment, where a vector of a few hundred
+// records may leave almost as many again. Elements stay where they are once the first segment is
+// full.
 template <typename T>
 class SegmentedVector {
  public:
-  static constexpr std::size_t kShift = 12;
+  static constexpr std::size_t kShift = 6;
   static constexpr std::size_t kSegment = std::size_t{1} << kShift;
 
   template <bool IsConst>
@@ -75,10 +77,8 @@ class SegmentedVector {
 
   template <typename... Args>
   T& emplace_back(Args&&... args) {
-    if (m_segments.empty() || m_segments.back().size() == kSegment) {
-      std::vector<T>& added = m_segments.emplace_back();
-      if (m_segments.size() > 1) added.reserve(kSegment);
-    }
+    // Each segment grows as a vector does, so that the last one leaves little room unused.
+    if (m_segments.empty() || m_segments.back().size() == kSegment) m_segments.emplace_back();
     return m_segments.back().emplace_back(std::forward<Args>(args)...);
   }
   void push_back(T value) { emplace_back(std::move(value)); }

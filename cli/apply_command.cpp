@@ -7,6 +7,7 @@
 #include "catalogue/empty_menus.h"
 #include "catalogue/selection.h"
 #include "cli/loaded_file.h"
+#include "cli/standard_output.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
 #include "platform/handler_end.h"
@@ -82,16 +83,31 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   return std::nullopt;
 }
 
-// What a Save would write, without writing: the same rewrite, from the file into memory.
+// What a Save would write, without writing: the same rewrite, of the file as loaded, into the
+// diff. The file is read again for it; a file that another program changed since the load would
+// give the diff of another text, and is refused.
 void PrintDryRun(LoadedFile& loaded) {
-  const std::optional<std::string> read = ReadWhole(loaded.files, loaded.filePath);
-  if (!read) throw FileError(loaded.filePath, "Failed to open file " + PathText(loaded.filePath));
-  const std::string& before = *read;
-  MemorySource source(before);
-  TextReader reader(source, loaded.filePath);
-  MemorySink after;
-  RewriteBoardText(reader, after, loaded.table);
-  std::cout << UnifiedDiff(before, after.bytes, PathText(loaded.filePath));
+  const std::filesystem::path& path = loaded.filePath;
+  const auto open = [&]() {
+    std::unique_ptr<ByteSource> source = loaded.files.OpenRead(path);
+    if (!source) {
+      throw FileError(path,
+                      DescribeFailure("Failed to open file", path, loaded.files.LastFailure()));
+    }
+    return source;
+  };
+  const auto rewrite = [&](ByteSink& sink) {
+    const std::unique_ptr<ByteSource> source = open();
+    TextReader reader(*source, path);
+    RewriteBoardText(reader, sink, loaded.table);
+  };
+  StandardOutput output;
+  WriteUnifiedDiff(open, rewrite, PathText(path), output);
+  if (loaded.files.StampOf(path) != loaded.fileStamp) {
+    throw FileError(path, PathText(path) +
+                              " was changed by another program while its diff was made; run "
+                              "the command again");
+  }
 }
 
 // Sets the selection file's states; false, after saying why, when it cannot be read.

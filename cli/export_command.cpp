@@ -5,8 +5,10 @@
 
 #include "cli/cli_messages.h"
 #include "cli/loaded_file.h"
+#include "cli/standard_output.h"
 #include "platform/path_text.h"
 #include "rewrite/board_file_saver.h"
+#include "selection/json_writer.h"
 #include "selection/selection_file.h"
 
 namespace trimdeck::cli {
@@ -44,13 +46,18 @@ int RunExport(const ExportOptions& options) {
     }
   }
   if (!loaded.Load(options.file)) return 1;
-  const std::string text = SelectionJson(loaded.table, PathText(options.file)).dump(2) + "\n";
+  const auto write = [&](ByteSink& sink) {
+    JsonWriter json(sink);
+    WriteSelectionJson(json, loaded.table, PathText(options.file));
+    json.Finish();
+  };
   if (options.output.empty()) {
-    std::cout << text;
+    StandardOutput output;
+    write(output);
     return std::cout.flush() ? 0 : 1;
   }
   // Written whole or not at all: a selection already there is never left half replaced.
-  if (!loaded.files.WriteWhole(options.output, text)) {
+  if (!loaded.files.WriteWhole(options.output, write)) {
     PrintError("cannot write the selection file " + PathText(options.output));
     return 1;
   }

@@ -35,8 +35,7 @@ std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOpt
   const fs::path data =
       options.dataFolder.empty() ? ArduinoDataFolder(system, env) : options.dataFolder;
   const bool sketchbookNamed = !options.sketchbook.empty();
-  const fs::path sketchbook =
-      sketchbookNamed ? options.sketchbook : SketchbookFolder(system, env);
+  const fs::path sketchbook = sketchbookNamed ? options.sketchbook : SketchbookFolder(system, env);
   std::error_code error;
   if (dataNamed && !fs::is_directory(data, error)) {
     PrintError("the Arduino data folder " + PathText(data) + " does not exist or is not a folder");
@@ -71,8 +70,8 @@ struct PackageRow {
   bool trimmed = false;
   std::optional<RememberedSelection> remembered;
   std::optional<fs::path> rememberedFile;  // where its selection is kept
-  std::string loadError;        // why the board file cannot be read to its end
-  std::string rememberedError;  // why its remembered selection cannot be read
+  std::string loadError;                   // why the board file cannot be read to its end
+  std::string rememberedError;             // why its remembered selection cannot be read
 };
 
 // Keeps the last report of a load, which says why it ended early; the list names it once.
@@ -84,8 +83,9 @@ class LastReportSink : public MessageSink {
 };
 
 PackageRow Describe(const InstalledPackage& package, FileSystem& files, SelectionMemory& memory) {
-  PackageRow row{package, {}, {}, IsTrimmed(files, package.boardsFile), {},
-                 memory.FileFor(package.place), {}, {}};
+  PackageRow row{
+      package, {}, {}, IsTrimmed(files, package.boardsFile), {}, memory.FileFor(package.place),
+      {},      {}};
   LastReportSink reports;
   BoardTable table;
   bool complete = false;

@@ -1,14 +1,14 @@
 #include "cli/show_command.h"
 
-#include <cstdio>
-#include <iostream>
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "cli/loaded_file.h"
+#include "cli/standard_output.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
 #include "rewrite/recovery.h"
 #include "selection/board_json.h"
+#include "selection/json_writer.h"
 
 namespace trimdeck::cli {
 
@@ -31,9 +31,17 @@ void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view
   out += '\n';
 }
 
-// The whole listing is made in memory and written at once: a big package has thousands of rows.
+// The listing goes out in pieces of 64 KiB: a big package has thousands of rows, and a file at
+// the limits millions, which are never held in memory at once.
 void PrintText(const BoardTable& table) {
+  constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+  StandardOutput output;
   std::string out;
+  const auto flushIfFull = [&] {
+    if (out.size() < kPieceBytes) return;
+    output.Write(out);
+    out.clear();
+  };
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
     out += Box(board);
@@ -45,29 +53,42 @@ void PrintText(const BoardTable& table) {
         out += "        ";
         out += Box(item);
         AppendNamed(out, item.name, item.label);
+        flushIfFull();
       }
     }
+    flushIfFull();
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  output.Write(out);
 }
 
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
-  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
-  for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
-    boards.push_back(BoardJson(loaded.table, loaded.table.board(b), true));
-  }
-  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
-  for (const std::string& text : loaded.messages.texts) messages.push_back(Utf8OrLatin1(text));
-  nlohmann::ordered_json reports = nlohmann::ordered_json::array();
+  StandardOutput output;
+  JsonWriter json(output);
+  json.BeginObject();
+  json.Member("file", Utf8OrLatin1(file));
+  json.Member("complete", complete);
+  json.Key("messages");
+  json.BeginArray();
+  for (const std::string& text : loaded.messages.texts) json.String(Utf8OrLatin1(text));
+  json.EndArray();
+  json.Key("reports");
+  json.BeginArray();
   for (const ConsoleMessageSink::Report& report : loaded.messages.reports) {
-    reports.push_back({{"line", report.line}, {"text", Utf8OrLatin1(report.text)}});
+    json.BeginObject();
+    json.Key("line");
+    json.Integer(static_cast<long long>(report.line));
+    json.Member("text", Utf8OrLatin1(report.text));
+    json.EndObject();
   }
-  const nlohmann::ordered_json document = {{"file", Utf8OrLatin1(file)},
-                                           {"complete", complete},
-                                           {"messages", std::move(messages)},
-                                           {"reports", std::move(reports)},
-                                           {"boards", std::move(boards)}};
-  std::cout << document.dump(2) << '\n';
+  json.EndArray();
+  json.Key("boards");
+  json.BeginArray();
+  for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
+    WriteBoardJson(json, loaded.table, loaded.table.board(b), true);
+  }
+  json.EndArray();
+  json.EndObject();
+  json.Finish();
 }
 
 }  // namespace

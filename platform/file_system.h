@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,14 +127,21 @@ class FileSystem {
   [[nodiscard]] virtual std::unique_ptr<RewriteTarget> OpenRewrite(
       const std::filesystem::path& path, const FileStamp& loaded, RewriteRefusal& refusal) = 0;
 
-  // Makes `bytes` the whole content of the file at `path`, created or replaced. The new content is
-  // written where no name shows it and takes the name only once it is complete and on disk, so a
-  // crash, a kill or a full disk leaves the old file or the new one, never a part. A file that is
-  // replaced keeps its mode, and through a symbolic link the file that it names is replaced;
-  // anything at `path` that is not a regular file (or a link to one) is left alone, and false
-  // answered. False, with the old file as it was, on failure.
+  // Makes what `write` writes to the sink it is given the whole content of the file at `path`,
+  // created or replaced; the content goes to the file as it is written, so it never needs to stand
+  // in memory as a whole. The new content is written where no name shows it and takes the name
+  // only once it is complete and on disk, so a crash, a kill or a full disk leaves the old file or
+  // the new one, never a part. A file that is replaced keeps its mode, and through a symbolic link
+  // the file that it names is replaced; anything at `path` that is not a regular file (or a link to
+  // one) is left alone, and false answered. False, with the old file as it was, on failure, a
+  // write's included (the sink then throws FileError, which this catches). Any other exception
+  // from `write` leaves the old file as it was and goes on to the caller.
+  using ContentWriter = std::function<void(ByteSink&)>;
   [[nodiscard]] virtual bool WriteWhole(const std::filesystem::path& path,
-                                        std::string_view bytes) = 0;
+                                        const ContentWriter& write) = 0;
+  [[nodiscard]] bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+    return WriteWhole(path, [bytes](ByteSink& sink) { sink.Write(bytes); });
+  }
 
  protected:
   void SetLastFailure(std::string reason, bool missing = false) {
@@ -176,7 +184,8 @@ class DiskFileSystem : public FileSystem {
   std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
                                              const FileStamp& loaded,
                                              RewriteRefusal& refusal) override;
-  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
+  using FileSystem::WriteWhole;
+  bool WriteWhole(const std::filesystem::path& path, const ContentWriter& write) override;
 
  private:
   CopyStaging m_staging;

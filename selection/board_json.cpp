@@ -2,6 +2,7 @@
 
 #include "catalogue/board_table.h"
 #include "platform/text.h"
+#include "selection/json_writer.h"
 
 namespace trimdeck {
 
@@ -9,28 +10,34 @@ std::string JsonText(std::u16string_view text) {
   return Utf8OrLatin1(ToBytes(text));
 }
 
-nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board,
-                                 bool authorMarks) {
-  nlohmann::ordered_json menus = nlohmann::ordered_json::array();
+void WriteBoardJson(JsonWriter& json, const BoardTable& table, const BoardRecord& board,
+                    bool authorMarks) {
+  json.BeginObject();
+  json.Member("id", JsonText(board.boardId));
+  json.Member("name", JsonText(board.displayName));
+  json.Member("checked", board.state == Checked);
+  if (authorMarks) json.Member("author_commented", board.authorCommented);
+  json.Key("menus");
+  json.BeginArray();
   for (const MenuRecord& menu : board.menus) {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    json.BeginObject();
+    json.Member("name", JsonText(menu.name));
+    json.Member("title", JsonText(table.MenuTitle(menu.name).value_or(u"")));
+    json.Key("items");
+    json.BeginArray();
     for (const MenuItemRecord& item : menu.items) {
-      nlohmann::ordered_json entry = {{"name", JsonText(item.name)},
-                                      {"label", JsonText(item.label)},
-                                      {"checked", item.state == Checked}};
-      if (authorMarks) entry["author_commented"] = item.authorCommented;
-      items.push_back(std::move(entry));
+      json.BeginObject();
+      json.Member("name", JsonText(item.name));
+      json.Member("label", JsonText(item.label));
+      json.Member("checked", item.state == Checked);
+      if (authorMarks) json.Member("author_commented", item.authorCommented);
+      json.EndObject();
     }
-    menus.push_back({{"name", JsonText(menu.name)},
-                     {"title", JsonText(table.MenuTitle(menu.name).value_or(u""))},
-                     {"items", std::move(items)}});
+    json.EndArray();
+    json.EndObject();
   }
-  nlohmann::ordered_json entry = {{"id", JsonText(board.boardId)},
-                                  {"name", JsonText(board.displayName)},
-                                  {"checked", board.state == Checked}};
-  if (authorMarks) entry["author_commented"] = board.authorCommented;
-  entry["menus"] = std::move(menus);
-  return entry;
+  json.EndArray();
+  json.EndObject();
 }
 
 }  // namespace trimdeck

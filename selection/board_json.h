@@ -1,12 +1,12 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 namespace trimdeck {
 class BoardTable;
 struct BoardRecord;
+class JsonWriter;
 }  // namespace trimdeck
 
 namespace trimdeck {
@@ -21,7 +21,7 @@ namespace trimdeck {
 // "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none.
 // With `authorMarks` (as `show --json` writes it), each board and item also has "author_commented":
 // whether the package's author commented it out, so that no check brings it back.
-[[nodiscard]] nlohmann::ordered_json BoardJson(const BoardTable& table, const BoardRecord& board,
-                                               bool authorMarks = false);
+void WriteBoardJson(JsonWriter& json, const BoardTable& table, const BoardRecord& board,
+                    bool authorMarks = false);
 
 }  // namespace trimdeck

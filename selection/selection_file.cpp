@@ -1,42 +1,266 @@
 #include "selection/selection_file.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "catalogue/board_table.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 #include "selection/board_json.h"
+#include "selection/json_writer.h"
 
 namespace trimdeck {
 namespace {
 
-const nlohmann::json& Member(const nlohmann::json& object, const char* key, const char* where) {
-  if (!object.is_object() || !object.contains(key)) {
-    throw SelectionError(std::string(where) + " has no \"" + key + "\"");
+// Reads a selection file as the parser goes through it, into the selection itself: what a
+// file of the largest size holds never stands in memory as a document as well. Values that the
+// format does not use are passed over whatever they hold. A fault in the boards is kept and
+// reported once the whole file is read, after what the file says of its format and version: a
+// file of another format or version is said to be that, not to have a bad board.
+class SelectionReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  SelectionFileContent Finish() {
+    if (!m_document || !m_formatKnown) {
+      throw SelectionError("it is not a trimdeck selection file (no \"format\": \"" +
+                           std::string(kSelectionFormat) + "\")");
+    }
+    if (!m_version) throw SelectionError("the selection has no \"version\"");
+    if (m_version->text.empty()) throw SelectionError("its format version is not a number");
+    if (m_version->value != kSelectionVersion) {
+      throw SelectionError("it has format version " + m_version->text +
+                           ", which this trimdeck-cli does not know; it reads version " +
+                           std::to_string(kSelectionVersion));
+    }
+    if (m_releaseFault) throw SelectionError("the selection: \"release\" is not text");
+    if (!m_boardsSeen) throw SelectionError("the selection has no \"boards\"");
+    if (!m_fault.empty()) throw SelectionError(m_fault);
+    return std::move(m_content);
   }
-  return object.at(key);
-}
 
-std::string StringMember(const nlohmann::json& object, const char* key, const char* where) {
-  const nlohmann::json& value = Member(object, key, where);
-  if (!value.is_string())
-    throw SelectionError(std::string(where) + ": \"" + key + "\" is not text");
-  return value.get<std::string>();
-}
-
-bool BoolMember(const nlohmann::json& object, const char* key, const char* where) {
-  const nlohmann::json& value = Member(object, key, where);
-  if (!value.is_boolean()) {
-    throw SelectionError(std::string(where) + ": \"" + key + "\" is not true or false");
+  bool null() override { return Scalar(Value::Other); }
+  bool boolean(bool value) override {
+    m_bool = value;
+    return Scalar(Value::Bool);
   }
-  return value.get<bool>();
-}
+  bool number_integer(number_integer_t value) override {
+    m_number = {std::to_string(value), static_cast<double>(value)};
+    return Scalar(Value::Number);
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    m_number = {std::to_string(value), static_cast<double>(value)};
+    return Scalar(Value::Number);
+  }
+  bool number_float(number_float_t value, const string_t& text) override {
+    m_number = {text, value};
+    return Scalar(Value::Number);
+  }
+  bool string(string_t& value) override {
+    m_string = std::move(value);
+    return Scalar(Value::String);
+  }
+  bool binary(binary_t&) override { return Scalar(Value::Other); }
 
-const nlohmann::json& ArrayMember(const nlohmann::json& object, const char* key,
-                                  const char* where) {
-  const nlohmann::json& value = Member(object, key, where);
-  if (!value.is_array())
-    throw SelectionError(std::string(where) + ": \"" + key + "\" is not a list");
-  return value;
-}
+  bool start_object(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override { return Open(false); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& key) override {
+    m_frames.back().key = std::move(key);
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&,
+                   const nlohmann::json::exception& error) override {
+    throw SelectionError(std::string("it is not JSON that trimdeck can read (") + error.what() +
+                         ")");
+  }
+
+ private:
+  // What an open object or list is in the format.
+  enum class Role { Document, Boards, Board, Menus, Menu, Items, Item, Unused };
+  enum class Value { Bool, Number, String, Object, Array, Other };
+  // The members that a board, a menu or an item must have, as bits of `seen`.
+  enum Member : unsigned { kId = 1, kChecked = 2, kMenus = 4, kName = 8, kItems = 16 };
+  struct Frame {
+    Role role;
+    std::string key;  // of an object: the member whose value comes next
+    unsigned seen = 0;
+  };
+
+  bool Scalar(Value value) { return Place(value), true; }
+
+  bool Open(bool object) {
+    // A selection nests seven deep (the file, its boards, a board, its menus, a menu, its items, an
+    // item); anything deeper is refused while it is read, so that no input, however deep, makes
+    // the reading recurse without end or fills memory with levels.
+    if (m_frames.size() >= static_cast<std::size_t>(kSelectionDepthLimit)) {
+      throw SelectionError("it nests lists and objects deeper than a selection file does (" +
+                           std::to_string(kSelectionDepthLimit) + " levels)");
+    }
+    m_frames.push_back({Place(object ? Value::Object : Value::Array), {}, 0});
+    return true;
+  }
+
+  bool Close() {
+    const Frame frame = std::move(m_frames.back());
+    m_frames.pop_back();
+    const auto lacks = [&](unsigned member) { return (frame.seen & member) == 0; };
+    switch (frame.role) {
+      case Role::Board:
+        if (lacks(kId)) Fault("a board has no \"id\"");
+        if (lacks(kChecked)) Fault("a board has no \"checked\"");
+        if (lacks(kMenus)) Fault("a board has no \"menus\"");
+        break;
+      case Role::Menu:
+        if (lacks(kName)) Fault("a menu has no \"name\"");
+        if (lacks(kItems)) Fault("a menu has no \"items\"");
+        break;
+      case Role::Item:
+        if (lacks(kName)) Fault("an item has no \"name\"");
+        if (lacks(kChecked)) Fault("an item has no \"checked\"");
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  // Takes a value where it stands; answers the role of the object or list that it opens.
+  Role Place(Value value) {
+    if (m_frames.empty()) {
+      m_document = value == Value::Object;
+      return m_document ? Role::Document : Role::Unused;
+    }
+    Frame& parent = m_frames.back();
+    switch (parent.role) {
+      case Role::Document:
+        return InDocument(parent.key, value);
+      case Role::Boards:
+        if (value != Value::Object) return Fault("a board has no \"id\""), Role::Unused;
+        if (m_fault.empty()) m_content.selection.boards.push_back({});
+        return Role::Board;
+      case Role::Board:
+        return InBoard(parent, value);
+      case Role::Menus:
+        if (value != Value::Object) return Fault("a menu has no \"name\""), Role::Unused;
+        if (m_fault.empty()) m_content.selection.boards.back().menus.push_back({});
+        return Role::Menu;
+      case Role::Menu:
+        return InMenu(parent, value);
+      case Role::Items:
+        if (value != Value::Object) return Fault("an item has no \"name\""), Role::Unused;
+        if (m_fault.empty()) m_content.selection.boards.back().menus.back().items.push_back({});
+        return Role::Item;
+      case Role::Item:
+        return InItem(parent, value);
+      case Role::Unused:
+        return Role::Unused;
+    }
+    return Role::Unused;
+  }
+
+  // A member of the file's object. As with any JSON reader, a member given twice counts as given
+  // last.
+  Role InDocument(const std::string& key, Value value) {
+    if (key == "format") {
+      m_formatKnown = value == Value::String && m_string == kSelectionFormat;
+    } else if (key == "version") {
+      m_version = value == Value::Number ? m_number : Number{};
+    } else if (key == "release") {
+      m_releaseFault = value != Value::String;
+      if (!m_releaseFault) m_content.release = std::move(m_string);
+    } else if (key == "boards") {
+      m_boardsSeen = true;
+      m_content.selection.boards.clear();
+      m_fault.clear();
+      if (value == Value::Array) return Role::Boards;
+      Fault("the selection: \"boards\" is not a list");
+    }
+    return Role::Unused;
+  }
+
+  Role InBoard(Frame& board, Value value) {
+    SelectedBoard* selected = m_fault.empty() ? &m_content.selection.boards.back() : nullptr;
+    if (board.key == "id") {
+      board.seen |= kId;
+      if (value != Value::String) return Fault("a board: \"id\" is not text"), Role::Unused;
+      if (selected) selected->id = std::move(m_string);
+    } else if (board.key == "checked") {
+      board.seen |= kChecked;
+      if (value != Value::Bool) {
+        return Fault("a board: \"checked\" is not true or false"), Role::Unused;
+      }
+      if (selected) selected->checked = m_bool;
+    } else if (board.key == "menus") {
+      board.seen |= kMenus;
+      if (value != Value::Array) return Fault("a board: \"menus\" is not a list"), Role::Unused;
+      if (selected) selected->menus.clear();
+      return Role::Menus;
+    }
+    return Role::Unused;
+  }
+
+  Role InMenu(Frame& menu, Value value) {
+    SelectedMenu* selected =
+        m_fault.empty() ? &m_content.selection.boards.back().menus.back() : nullptr;
+    if (menu.key == "name") {
+      menu.seen |= kName;
+      if (value != Value::String) return Fault("a menu: \"name\" is not text"), Role::Unused;
+      if (selected) selected->name = std::move(m_string);
+    } else if (menu.key == "items") {
+      menu.seen |= kItems;
+      if (value != Value::Array) return Fault("a menu: \"items\" is not a list"), Role::Unused;
+      if (selected) selected->items.clear();
+      return Role::Items;
+    }
+    return Role::Unused;
+  }
+
+  Role InItem(Frame& item, Value value) {
+    SelectedItem* selected =
+        m_fault.empty() ? &m_content.selection.boards.back().menus.back().items.back() : nullptr;
+    if (item.key == "name") {
+      item.seen |= kName;
+      if (value != Value::String) return Fault("an item: \"name\" is not text"), Role::Unused;
+      if (selected) selected->name = std::move(m_string);
+    } else if (item.key == "checked") {
+      item.seen |= kChecked;
+      if (value != Value::Bool) {
+        return Fault("an item: \"checked\" is not true or false"), Role::Unused;
+      }
+      if (selected) selected->checked = m_bool;
+    }
+    return Role::Unused;
+  }
+
+  // The first fault in the boards stands; what was read of them no longer matters.
+  void Fault(const char* what) {
+    if (!m_fault.empty()) return;
+    m_fault = what;
+    m_content.selection.boards.clear();
+    m_content.selection.boards.shrink_to_fit();
+  }
+
+  SelectionFileContent m_content;
+  std::vector<Frame> m_frames;
+  bool m_document = false;
+  bool m_formatKnown = false;
+  // A number as the file writes it, and its value.
+  struct Number {
+    std::string text;  // empty for what is not a number
+    double value = 0;
+  };
+  std::optional<Number> m_version;
+  bool m_releaseFault = false;
+  bool m_boardsSeen = false;
+  std::string m_fault;
+  // The last scalar read.
+  bool m_bool = false;
+  Number m_number;
+  std::string m_string;
+};
 
 }  // namespace
 
@@ -55,19 +279,25 @@ std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& pa
   return std::move(*text);
 }
 
-nlohmann::ordered_json SelectionJson(const BoardTable& table, const std::string& sourceFile) {
-  nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+void WriteSelectionJson(JsonWriter& json, const BoardTable& table, const std::string& sourceFile,
+                        const std::vector<std::pair<std::string, std::string>>& afterFile) {
+  json.BeginObject();
+  json.Member("format", kSelectionFormat);
+  json.Key("version");
+  json.Integer(kSelectionVersion);
+  json.Member("file", Utf8OrLatin1(sourceFile));
+  for (const auto& [key, value] : afterFile) json.Member(key, value);
+  json.Key("boards");
+  json.BeginArray();
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
     // The file's lines follow the first board with an id; a later one with the same id is not
     // one the selection could set.
     if (table.FindBoardById(board.boardId) != b) continue;
-    boards.push_back(BoardJson(table, board));
+    WriteBoardJson(json, table, board);
   }
-  return {{"format", kSelectionFormat},
-          {"version", kSelectionVersion},
-          {"file", Utf8OrLatin1(sourceFile)},
-          {"boards", std::move(boards)}};
+  json.EndArray();
+  json.EndObject();
 }
 
 Selection ParseSelection(const std::string& text) {
@@ -75,57 +305,14 @@ Selection ParseSelection(const std::string& text) {
 }
 
 SelectionFileContent ParseSelectionFile(const std::string& text) {
-  nlohmann::json document;
-  // A selection nests seven deep (the file, its boards, a board, its menus, a menu, its items, an
-  // item); anything deeper is refused while it is read, so that no input, however deep, makes the
-  // reading or a message about it recurse without end.
-  const nlohmann::json::parser_callback_t refuseDeep =
-      [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if ((event == nlohmann::json::parse_event_t::object_start ||
-             event == nlohmann::json::parse_event_t::array_start) &&
-            depth >= kSelectionDepthLimit) {
-          throw SelectionError("it nests lists and objects deeper than a selection file does (" +
-                               std::to_string(kSelectionDepthLimit) + " levels)");
-        }
-        return true;
-      };
+  SelectionReader reader;
   try {
-    document = nlohmann::json::parse(text, refuseDeep);
+    nlohmann::json::sax_parse(text, &reader);
   } catch (const nlohmann::json::exception& error) {
-    // Not JSON, or a number beyond what a double holds (1e999): the library says where.
     throw SelectionError(std::string("it is not JSON that trimdeck can read (") + error.what() +
                          ")");
   }
-  if (!document.is_object() || !document.contains("format") ||
-      document["format"] != kSelectionFormat) {
-    throw SelectionError("it is not a trimdeck selection file (no \"format\": \"" +
-                         std::string(kSelectionFormat) + "\")");
-  }
-  const nlohmann::json& version = Member(document, "version", "the selection");
-  if (!version.is_number()) throw SelectionError("its format version is not a number");
-  if (version != kSelectionVersion) {
-    throw SelectionError("it has format version " + version.dump() +
-                         ", which this trimdeck-cli does not know; it reads version " +
-                         std::to_string(kSelectionVersion));
-  }
-  SelectionFileContent content;
-  if (document.contains("release"))
-    content.release = StringMember(document, "release", "the selection");
-  Selection& selection = content.selection;
-  for (const nlohmann::json& board : ArrayMember(document, "boards", "the selection")) {
-    SelectedBoard& selected = selection.boards.emplace_back();
-    selected.id = StringMember(board, "id", "a board");
-    selected.checked = BoolMember(board, "checked", "a board");
-    for (const nlohmann::json& menu : ArrayMember(board, "menus", "a board")) {
-      SelectedMenu& selectedMenu = selected.menus.emplace_back();
-      selectedMenu.name = StringMember(menu, "name", "a menu");
-      for (const nlohmann::json& item : ArrayMember(menu, "items", "a menu")) {
-        selectedMenu.items.push_back(
-            {StringMember(item, "name", "an item"), BoolMember(item, "checked", "an item")});
-      }
-    }
-  }
-  return content;
+  return reader.Finish();
 }
 
 }  // namespace trimdeck

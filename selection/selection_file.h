@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The selection file: the check states of a board file's boards and items, kept by the user
@@ -25,6 +26,7 @@
 namespace trimdeck {
 class BoardTable;
 class FileSystem;
+class JsonWriter;
 }  // namespace trimdeck
 
 namespace trimdeck {
@@ -47,9 +49,10 @@ inline constexpr std::uint64_t kMaxSelectionFileBytes = std::uint64_t{64} << 20;
 // the system's reason) or is larger than kMaxSelectionFileBytes, and FileError when a read fails.
 [[nodiscard]] std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path);
 
-// The selection of `table`: the first board with each id, with its menus and items.
-[[nodiscard]] nlohmann::ordered_json SelectionJson(const BoardTable& table,
-                                                   const std::string& sourceFile);
+// Writes the selection of `table` as a selection file: the first board with each id, with its
+// menus and items; `afterFile` are further members (text) that follow "file".
+void WriteSelectionJson(JsonWriter& json, const BoardTable& table, const std::string& sourceFile,
+                        const std::vector<std::pair<std::string, std::string>>& afterFile = {});
 
 // Reads a selection file's text; throws SelectionError for text that is not JSON (numbers beyond
 // a double included), nests deeper than kSelectionDepthLimit, has a format or a version this

@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
+#include "selection/json_writer.h"
 #include "selection/selection_file.h"
 
 namespace trimdeck {
@@ -66,18 +67,16 @@ std::string SelectionMemory::Remember(const std::filesystem::path& boardsFile,
   if (error)
     return "cannot make the folder " + file->parent_path().string() + ": " + error.message();
 
-  nlohmann::ordered_json selection = SelectionJson(table, absolute.string());
-  nlohmann::ordered_json remembered;
-  for (auto& [key, value] : selection.items()) {
-    remembered[key] = std::move(value);
-    if (key == "file") {
-      remembered["vendor"] = Utf8OrLatin1(place->vendor.string());
-      remembered["architecture"] = Utf8OrLatin1(place->architecture.string());
-      remembered["release"] = Utf8OrLatin1(place->version.string());
-    }
-  }
-  if (!m_files.WriteWhole(*file, remembered.dump(2) + "\n"))
-    return "cannot write " + file->string();
+  const std::vector<std::pair<std::string, std::string>> package = {
+      {"vendor", Utf8OrLatin1(place->vendor.string())},
+      {"architecture", Utf8OrLatin1(place->architecture.string())},
+      {"release", Utf8OrLatin1(place->version.string())}};
+  const bool written = m_files.WriteWhole(*file, [&](ByteSink& sink) {
+    JsonWriter json(sink);
+    WriteSelectionJson(json, table, absolute.string(), package);
+    json.Finish();
+  });
+  if (!written) return "cannot write " + file->string();
   return {};
 }
 

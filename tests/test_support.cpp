@@ -257,9 +257,9 @@ std::unique_ptr<FileWriter> FaultyFileSystem::OpenWrite(const std::filesystem::p
   return writer;
 }
 
-bool FaultyFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+bool FaultyFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
   if (failWriteWhole && *failWriteWhole == path) return false;
-  return DiskFileSystem::WriteWhole(path, bytes);
+  return DiskFileSystem::WriteWhole(path, write);
 }
 
 }  // namespace trimdeck::test

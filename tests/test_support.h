@@ -117,7 +117,8 @@ class FaultyFileSystem : public DiskFileSystem {
   std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
                                              const FileStamp& loaded,
                                              RewriteRefusal& refusal) override;
-  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
+  using FileSystem::WriteWhole;
+  bool WriteWhole(const std::filesystem::path& path, const ContentWriter& write) override;
 
   std::optional<std::filesystem::path> failCopyTo;
   std::optional<std::filesystem::path> failWriteWhole;

@@ -211,6 +211,23 @@ class DiskWriter : public BufferedFileWriter {
   std::filesystem::path m_path;
 };
 
+// The content of a staged file as it is written; the staged file flushes it to disk and closes it.
+class StagedContent : public BufferedFileWriter {
+ public:
+  StagedContent(int fd, const std::filesystem::path& path) : m_fd(fd), m_path(path) {}
+  void Commit() override { Flush(); }
+
+ private:
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    if (!WriteAll(m_fd, bytes, count)) {
+      throw FileError(m_path, DescribeFileError("Error writing", m_path, errno));
+    }
+  }
+
+  int m_fd;
+  const std::filesystem::path& m_path;
+};
+
 constexpr std::int64_t kBillion = 1'000'000'000;
 
 FileStamp StampFrom(const struct stat& status, bool throughLink) {
@@ -498,7 +515,7 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
   return target;
 }
 
-bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
   // A file already there is replaced by one with its mode; through a link, the file it names is
   // (the link stays); a pipe, a folder or a dangling link there is never replaced by a file.
   std::filesystem::path target = path;
@@ -520,7 +537,13 @@ bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_v
   // Staged under a name beside the file, as a rename needs one.
   StagedFile staged(target, mode, false, exactMode);
   if (!staged.valid()) return false;
-  if (!WriteAll(staged.fd(), bytes.data(), bytes.size())) return false;
+  try {
+    StagedContent content(staged.fd(), target);
+    write(content);
+    content.Commit();
+  } catch (const FileError&) {
+    return false;
+  }
   return staged.PublishReplacing();
 }
 

@@ -118,6 +118,24 @@ bool WriteAll(HANDLE handle, const char* bytes, std::size_t count) {
 
 // A new file written under a unique name beside its path, and moved to the path once it is
 // complete and flushed; the unique name is removed again whatever happens.
+// The content of a staged file as it is written; the staged file flushes it to disk and closes it.
+class StagedContent : public BufferedFileWriter {
+ public:
+  StagedContent(HANDLE handle, const std::filesystem::path& path)
+      : m_handle(handle), m_path(path) {}
+  void Commit() override { Flush(); }
+
+ private:
+  void WriteThrough(const char* bytes, std::size_t count) override {
+    if (!WriteAll(m_handle, bytes, count)) {
+      throw FileError(m_path, DescribeWindowsError("Error writing", m_path, ::GetLastError()));
+    }
+  }
+
+  HANDLE m_handle;
+  const std::filesystem::path& m_path;
+};
+
 class StagedFile {
  public:
   explicit StagedFile(std::filesystem::path path) : m_path(std::move(path)) {
@@ -414,10 +432,16 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
   return std::make_unique<DiskRewrite>(handle.Release(), path, loaded);
 }
 
-bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
   StagedFile staged(path);
   if (!staged.valid()) return false;
-  if (!WriteAll(staged.handle(), bytes.data(), bytes.size())) return false;
+  try {
+    StagedContent content(staged.handle(), path);
+    write(content);
+    content.Commit();
+  } catch (const FileError&) {
+    return false;
+  }
   return staged.Publish(true);
 }
 

@@ -100,9 +100,11 @@ std::unique_ptr<RewriteTarget> MemoryFileSystem::OpenRewrite(const std::filesyst
   return std::make_unique<MemoryRewrite>(files[path], *StampOf(path));
 }
 
-bool MemoryFileSystem::WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+bool MemoryFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
+  MemorySink content;
+  write(content);
   m_versions[path] = m_nextVersion++;
-  files[path] = std::string(bytes);
+  files[path] = std::move(content.bytes);
   return true;
 }
 

@@ -25,7 +25,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<RewriteTarget> OpenRewrite(const std::filesystem::path& path,
                                              const FileStamp& loaded,
                                              RewriteRefusal& refusal) override;
-  bool WriteWhole(const std::filesystem::path& path, std::string_view bytes) override;
+  using FileSystem::WriteWhole;
+  bool WriteWhole(const std::filesystem::path& path, const ContentWriter& write) override;
 
  private:
   // Each write of a file gives it a new stamp.
