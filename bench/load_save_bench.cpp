@@ -5,11 +5,7 @@
 //   make bench    (or build/bench/trimdeck_bench --benchmark_filter=...)
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,18 +13,18 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "bench/spawn.h"
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "rewrite/board_file_saver.h"
 
-extern char** environ;
-
 namespace trimdeck {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::Spawn;
 
 const fs::path kLargest =
     fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt";
@@ -76,27 +72,6 @@ void Load(const fs::path& path, BoardTable& table, fs::path& filePath, FileSyste
   NullMessages messages;
   filePath = LoadBoardFile(path, table, messages, files).path;
   if (filePath.empty()) throw std::runtime_error("load failed");
-}
-
-// Runs a command to its end; its exit status, or -1. `peakKiB` receives its peak resident memory.
-int Spawn(std::vector<std::string> args, long* peakKiB = nullptr) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  // The commands' reports go nowhere, as when a script runs them.
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  if (peakKiB) *peakKiB = usage.ru_maxrss;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Every 8-bit real file joined into one, about 9 MB: more boards than any package has.

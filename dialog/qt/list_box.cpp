@@ -7,14 +7,12 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "dialog/qt/list_rows_model.h"
 #include "dialog/qt/qt_text.h"
 #include "platform/errors.h"
 
 namespace trimdeck {
 namespace {
-
-// The characters of a row as they were added; the display role holds their decoded text.
-constexpr int kRowCharsRole = Qt::UserRole;
 
 // Draws rows as usual, never toggles a check itself (the list does, so that it can select the row
 // first), and makes rows at least the height the list was given.
@@ -42,15 +40,18 @@ class RowDelegate : public QStyledItemDelegate {
   }
 };
 
-RowDelegate& DelegateOf(const QListWidget& list) {
+RowDelegate& DelegateOf(const QListView& list) {
   return *static_cast<RowDelegate*>(list.itemDelegate());
 }
 
 }  // namespace
 
-ListBox::ListBox(Checks checks, QWidget* parent) : QListWidget(parent), m_checks(checks) {
+ListBox::ListBox(Checks checks, QWidget* parent)
+    : QListView(parent),
+      m_checks(checks),
+      m_rows(new ListRowsModel(checks == Checks::CheckBoxes, this)) {
+  setModel(m_rows);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);
   setUniformItemSizes(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
@@ -58,28 +59,19 @@ ListBox::ListBox(Checks checks, QWidget* parent) : QListWidget(parent), m_checks
   setTextElideMode(Qt::ElideRight);
   setItemDelegate(new RowDelegate(this));
   // Selections made from code happen with signals blocked; what arrives here is the keyboard's.
-  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!m_clickOnRow) emit userSelectionChanged();
   });
 }
 
 void ListBox::ResetContent() {
   const QSignalBlocker blocker(this);
-  clear();
+  m_rows->Clear();
 }
 
 void ListBox::AddRow(std::u16string_view text, bool checked, std::u16string_view label) {
-  auto* row = new QListWidgetItem(ToDisplayText(label.empty() ? text : label));
-  row->setData(kRowCharsRole, ToQString(text));
-  row->setToolTip(ToDisplayText(text));
-  if (m_checks == Checks::CheckBoxes) {
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-  } else {
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  }
   const QSignalBlocker blocker(this);
-  addItem(row);
+  m_rows->Append(text, checked, label);
 }
 
 void ListBox::SetRowHidden(int row, bool hidden) {
@@ -92,39 +84,36 @@ bool ListBox::IsRowHidden(int row) const {
 }
 
 int ListBox::RowCount() const {
-  return count();
+  return m_rows->Count();
 }
 
 int ListBox::SelectedRow() const {
-  const QList<QListWidgetItem*> selected = selectedItems();
-  return selected.isEmpty() ? -1 : row(selected.front());
+  const QModelIndexList selected = selectionModel()->selectedRows();
+  return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 std::u16string ListBox::Text(int row) const {
-  const QListWidgetItem* found = row >= 0 ? item(row) : nullptr;
-  if (found == nullptr) {
+  if (row < 0 || row >= RowCount()) {
     throw InvalidArgumentError(row < 0 ? "No row of the list is selected"
                                        : "The list has no row " + std::to_string(row));
   }
-  return ToU16String(found->data(kRowCharsRole).toString());
+  return std::u16string(m_rows->Text(row));
 }
 
 int ListBox::Check(int row) const {
-  const QListWidgetItem* found = item(row);
-  return m_checks == Checks::CheckBoxes && found != nullptr && found->checkState() == Qt::Checked
+  return m_checks == Checks::CheckBoxes && row >= 0 && row < RowCount() && m_rows->IsChecked(row)
              ? 1
              : 0;
 }
 
 void ListBox::SetCheck(int row, int check) {
-  QListWidgetItem* found = item(row);
-  if (m_checks == Checks::None || found == nullptr) return;
+  if (m_checks == Checks::None || row < 0 || row >= RowCount()) return;
   const QSignalBlocker blocker(this);
-  found->setCheckState(check != 0 ? Qt::Checked : Qt::Unchecked);
+  m_rows->SetChecked(row, check != 0);
 }
 
 int ListBox::RowHeight() const {
-  return count() > 0 ? sizeHintForRow(0) : m_rowHeight;
+  return RowCount() > 0 ? sizeHintForRow(0) : m_rowHeight;
 }
 
 void ListBox::SetRowHeight(int height) {
@@ -137,7 +126,7 @@ int ListBox::LeastRowHeight() const {
   int checkBoxHeight = 0;
   if (m_checks == Checks::CheckBoxes) {
     checkBoxHeight = style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this);
-    if (count() > 0) checkBoxHeight = CheckBoxRect(0).height();
+    if (RowCount() > 0) checkBoxHeight = CheckBoxRect(0).height();
   }
   return std::max(checkBoxHeight + 1, fontMetrics().height());
 }
@@ -171,12 +160,12 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
   const int checkRow = RowInCheckBox(position);
   if (checkRow >= 0) FlipCheck(checkRow);
   m_clickOnRow = true;
-  QListWidget::mousePressEvent(event);
+  QListView::mousePressEvent(event);
   if (checkRow >= 0) emit userCheckChanged();
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {
-  QListWidget::mouseReleaseEvent(event);
+  QListView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && m_clickOnRow) {
     m_clickOnRow = false;
     emit userSelectionChanged();
@@ -190,14 +179,15 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
     return;
   }
-  QListWidget::mouseDoubleClickEvent(event);
+  QListView::mouseDoubleClickEvent(event);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
   if (m_checks == Checks::CheckBoxes && event->key() == Qt::Key_Space &&
       (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     // The caret stands on the first row until the user moves it.
-    const int caret = currentRow() >= 0 ? currentRow() : (count() > 0 ? 0 : -1);
+    const int current = currentIndex().row();
+    const int caret = current >= 0 ? current : (RowCount() > 0 ? 0 : -1);
     if (caret >= 0) {
       FlipCheck(caret);
       emit userCheckChanged();
@@ -205,12 +195,12 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QListWidget::keyPressEvent(event);
+  QListView::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,
                                                               const QEvent* event) const {
-  QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+  QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
   // A selection handler reads the selected row: the user can move the selection, never remove it.
   if (command.testFlag(QItemSelectionModel::Deselect) ||
       command.testFlag(QItemSelectionModel::Toggle)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 
 #include "dialog/list_rows.h"
 
@@ -8,6 +8,8 @@ class QKeyEvent;
 class QMouseEvent;
 
 namespace trimdeck {
+
+class ListRowsModel;
 
 // A single-selection list of text rows that are never sorted, with or without check boxes, that
 // behaves as the board and item lists need:
@@ -20,8 +22,9 @@ namespace trimdeck {
 // - once a row is selected, some row stays selected until the list is emptied (Ctrl+click does
 //   not clear the selection).
 // A row shows its label, or its text where it has none, decoded from UTF-8 where the characters
-// are valid UTF-8 bytes, with the text as its tip; Text() gives the characters as added.
-class ListBox : public QListWidget, public CheckListRows {
+// are valid UTF-8 bytes, with the text as its tip; Text() gives the characters as added. The rows
+// are the list's own model (ListRowsModel), which the view shows.
+class ListBox : public QListView, public CheckListRows {
   Q_OBJECT
 
  public:
@@ -64,6 +67,7 @@ class ListBox : public QListWidget, public CheckListRows {
   [[nodiscard]] int LeastRowHeight() const;
 
   const Checks m_checks;
+  ListRowsModel* m_rows;
   // A click of the left button on a row is in progress; the selection it makes is announced once,
   // when the button is released.
   bool m_clickOnRow = false;

@@ -54,7 +54,7 @@ class AppTest : public QObject {
     int boards = 0;
     test::WhenModalOpens([&](QWidget& modal) {
       title = modal.windowTitle();
-      boards = modal.findChild<ListBox*>(ControlObjectName(1000))->count();
+      boards = modal.findChild<ListBox*>(ControlObjectName(1000))->RowCount();
       QTest::keyClick(&modal, Qt::Key_Escape);
     });
     QCOMPARE(theApp.InitInstance(ToPath(file)), false);

@@ -132,13 +132,14 @@ class ListBoxTest : public QObject {
     ClickRowText(list, 0);
     QSignalSpy selections(&list, &ListBox::userSelectionChanged);
     QSignalSpy checks(&list, &ListBox::userCheckChanged);
-    QSignalSpy itemChanges(&list, &QListWidget::itemChanged);
+    QSignalSpy itemChanges(list.model(), &QAbstractItemModel::dataChanged);
     list.SetCheck(0, 0);
     list.SetCheck(1, 1);
     list.AddRow(u"new", true);
     list.ResetContent();
     list.AddRow(u"after", false);
-    QCOMPARE(selections.count() + checks.count() + itemChanges.count(), 0);
+    QCOMPARE(selections.count() + checks.count(), 0);
+    QCOMPARE(itemChanges.count(), 2);  // the view redraws the two checks
     QCOMPARE(list.RowCount(), 1);
     QCOMPARE(list.SelectedRow(), -1);
   }
@@ -169,7 +170,7 @@ class ListBoxTest : public QObject {
     QVERIFY(least > list.CheckBoxRect(0).height());
     list.SetRowHeight(least + 9);
     QCOMPARE(list.RowHeight(), least + 9);
-    QCOMPARE(list.visualItemRect(list.item(1)).height(), least + 9);
+    QCOMPARE(list.visualRect(list.model()->index(1, 0)).height(), least + 9);
   }
 };
 

@@ -170,7 +170,7 @@ class MainDialogTest : public QObject {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("trimdeck"));
     QCOMPARE(m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).text(),
              m_home.path() + QStringLiteral("/.arduino15/packages"));
-    QCOMPARE(m_ui->boards().count() + m_ui->menus().count() + m_ui->items().count(), 0);
+    QCOMPARE(m_ui->boards().RowCount() + m_ui->menus().RowCount() + m_ui->items().RowCount(), 0);
     QCOMPARE(QApplication::focusWidget(), &m_ui->Control<QPushButton>(IDC_CANCEL));
     QCOMPARE(dialog.size(), dialog.minimumSize());  // the first size is the template's
     QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -201,14 +201,15 @@ class MainDialogTest : public QObject {
     const QString path = CorpusCopy("arduino__ArduinoCore-avr");
     m_ui->Drop(path);
     QList<QPair<QString, int>> rows;
-    for (int row = 0; row < m_ui->boards().count(); ++row) {
-      rows.append({m_ui->boards().item(row)->text(), m_ui->boards().Check(row)});
+    for (int row = 0; row < m_ui->boards().RowCount(); ++row) {
+      rows.append(
+          {m_ui->boards().model()->index(row, 0).data().toString(), m_ui->boards().Check(row)});
     }
     QCOMPARE(rows, NameLines(ReadAll(path)));
     QCOMPARE(rows.size(), 27);
     QVERIFY(ShownTexts(m_ui->boards()).contains(QStringLiteral("Arduino Yún")));
     QCOMPARE(m_ui->boards().SelectedRow(), -1);
-    QCOMPARE(m_ui->menus().count() + m_ui->items().count(), 0);
+    QCOMPARE(m_ui->menus().RowCount() + m_ui->items().RowCount(), 0);
     QVERIFY(m_ui->messages.messages.empty());
     QCOMPARE(QString::fromStdString(m_ui->dialog().filePath().string()), path);
   }
@@ -225,7 +226,7 @@ class MainDialogTest : public QObject {
     const QString second = m_dir->filePath(QStringLiteral("other.txt"));
     WriteAll(second, "zero.name=Zero\n");
     m_ui->Drop(first);
-    QCOMPARE(m_ui->boards().count(), 2);
+    QCOMPARE(m_ui->boards().RowCount(), 2);
     QVERIFY(DropUrls(m_ui->dialog(), {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
     QCOMPARE(ShownTexts(m_ui->boards()), QStringList{QStringLiteral("Zero")});
   }
@@ -246,7 +247,7 @@ class MainDialogTest : public QObject {
     m_ui->Drop(Fixture());
     QVERIFY(!DropUrls(m_ui->dialog(), {QUrl(QStringLiteral("https://example.com/boards.txt"))}));
     QVERIFY(!DropUrls(m_ui->dialog(), {}));
-    QCOMPARE(m_ui->boards().count(), 2);
+    QCOMPARE(m_ui->boards().RowCount(), 2);
     QVERIFY(m_ui->messages.messages.empty());
   }
 
@@ -254,12 +255,12 @@ class MainDialogTest : public QObject {
     m_ui->Drop(Fixture());
     ClickRowText(m_ui->boards(), 0);
     ClickRowText(m_ui->menus(), 0);
-    QCOMPARE(m_ui->items().count(), 2);
+    QCOMPARE(m_ui->items().RowCount(), 2);
 
     ClickCheckBox(m_ui->boards(), 1);
     QCOMPARE(m_ui->boards().SelectedRow(), 1);
     QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("cpu")});
-    QCOMPARE(m_ui->items().count(), 0);
+    QCOMPARE(m_ui->items().RowCount(), 0);
     QCOMPARE(Table().board(1).state, Checked);
     QCOMPARE(ItemState(1, 0, 0), Checked);
     QCOMPARE(ItemState(1, 0, 1), Checked);
@@ -326,7 +327,8 @@ class MainDialogTest : public QObject {
     ClickRowText(m_ui->boards(), 1);
     ClickRowText(m_ui->menus(), 0);
     QCOMPARE(ShownTexts(m_ui->items()), (QStringList{QStringLiteral("M1"), QStringLiteral("M2")}));
-    QCOMPARE(m_ui->items().item(0)->toolTip(), QStringLiteral("m1"));  // the id as the tip
+    QCOMPARE(m_ui->items().model()->index(0, 0).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("m1"));  // the id as the tip
     QCOMPARE(Checks(m_ui->items()), (QList<int>{0, 1}));
     QCOMPARE(m_ui->items().SelectedRow(), -1);
     ClickCheckBox(m_ui->items(), 0);
@@ -612,7 +614,7 @@ class MainDialogTest : public QObject {
     menu->close();
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     esp8266->trigger();
-    QCOMPARE(m_ui->boards().count(), 38);
+    QCOMPARE(m_ui->boards().RowCount(), 38);
     QCOMPARE(m_ui->dialog().windowTitle(),
              QStringLiteral("boards.txt \u2014 esp8266 3.1.2 \u2014 trimdeck"));
 
@@ -679,7 +681,7 @@ class MainDialogTest : public QObject {
     m_ui->Drop(Fixture("# a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nc.menu.m.i=I\n"));
     QCOMPARE(m_ui->MessageTexts(),
              QStringList{QStringLiteral("Data error, menu item without board name")});
-    QCOMPARE(m_ui->boards().count(), 2);
+    QCOMPARE(m_ui->boards().RowCount(), 2);
   }
 
   // Every 8-bit real file joined into one (8.5 MB, 638 boards), dropped: all boards are listed.
@@ -697,15 +699,15 @@ class MainDialogTest : public QObject {
     timer.start();
     m_ui->Drop(path);
     const qint64 took = timer.elapsed();
-    QCOMPARE(m_ui->boards().count(), 638);
-    qInfo("all real files joined: %d boards shown %lld ms after the drop", m_ui->boards().count(),
-          static_cast<long long>(took));
+    QCOMPARE(m_ui->boards().RowCount(), 638);
+    qInfo("all real files joined: %d boards shown %lld ms after the drop",
+          m_ui->boards().RowCount(), static_cast<long long>(took));
   }
 
   void theBiggestPackageShowsEveryBoardWithoutAReport() {
     m_ui->Drop(CorpusCopy("earlephilhower__arduino-pico"));
     QVERIFY(m_ui->messages.messages.empty());
-    QCOMPARE(m_ui->boards().count(), 151);
+    QCOMPARE(m_ui->boards().RowCount(), 151);
   }
 
   void folderOpensTheTextOfTheBox() {
@@ -730,7 +732,7 @@ class MainDialogTest : public QObject {
     QCOMPARE(ReadAll(path), QByteArray(kFixture));
 
     ClickRowText(m_ui->boards(), 0);
-    QCOMPARE(m_ui->menus().count(), 2);
+    QCOMPARE(m_ui->menus().RowCount(), 2);
   }
 
   void withoutMemoryForTheTableTheDialogSaysSoAndEnds() {

@@ -18,7 +18,7 @@ void ClickCheckBox(ListBox& list, int row) {
 }
 
 QPoint RowTextPoint(const ListBox& list, int row) {
-  const QRect rect = list.visualItemRect(list.item(row));
+  const QRect rect = list.visualRect(list.model()->index(row, 0));
   return {list.CheckBoxRect(row).right() + 20, rect.center().y()};
 }
 
@@ -59,13 +59,15 @@ void WhenModalOpens(std::function<void(QWidget&)> inspect) {
 
 QStringList ShownTexts(const ListBox& list) {
   QStringList texts;
-  for (int row = 0; row < list.count(); ++row) texts.append(list.item(row)->text());
+  for (int row = 0; row < list.RowCount(); ++row) {
+    texts.append(list.model()->index(row, 0).data().toString());
+  }
   return texts;
 }
 
 QList<int> Checks(const ListBox& list) {
   QList<int> checks;
-  for (int row = 0; row < list.count(); ++row) checks.append(list.Check(row));
+  for (int row = 0; row < list.RowCount(); ++row) checks.append(list.Check(row));
   return checks;
 }
 

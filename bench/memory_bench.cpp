@@ -1,0 +1,209 @@
+// The peak memory of every command on generated board files at the limits of what trimdeck reads
+// (64 MiB, lines of up to 1 MiB), in four shapes: many short lines, few long ones, many boards, one
+// board with many items; and on selection files under their limit. Each is set against the bound
+// that no command may pass: four times the size of what it reads, and 32 MiB.
+//
+//   make bench    (or build/bench/trimdeck_bench --benchmark_filter=Memory)
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "bench/spawn.h"
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Spawn;
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+// Just under the largest board file that is read.
+constexpr std::uint64_t kBoardFileBytes = 64 * kMiB - 64 * 1024;
+// The part of each board file whose selection stays under the selection file's limit.
+constexpr std::uint64_t kSelectedPartBytes = 10 * kMiB;
+
+enum class Shape { ShortLines, LongLines, ManyBoards, ManyItems };
+
+// The next line of a file of `shape`, its `n`th.
+std::string Line(Shape shape, std::uint64_t n) {
+  switch (shape) {
+    case Shape::ShortLines:  // boards of 200 items, ~20 bytes a line
+      if (n % 201 == 0) return "b" + std::to_string(n / 201) + ".name=Board\n";
+      return "b" + std::to_string(n / 201) + ".menu.m.i" + std::to_string(n % 201) + "=x\n";
+    case Shape::LongLines:  // one board, items whose labels are 1 MiB long
+      if (n == 0) return "b.name=Board\n";
+      return "b.menu.m.i" + std::to_string(n) + "=" + std::string(kMiB - 32, 'y') + "\n";
+    case Shape::ManyBoards:
+      if (n % 2 == 0) return "board" + std::to_string(n / 2) + ".name=Board number\n";
+      return "board" + std::to_string(n / 2) + ".build.mcu=x\n";
+    case Shape::ManyItems:
+      if (n == 0) return "b.name=One\n";
+      return "b.menu.m.item" + std::to_string(n) + "=Item " + std::to_string(n) + "\n";
+  }
+  return {};
+}
+
+void Generate(Shape shape, std::uint64_t bytes, const fs::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::uint64_t written = 0;
+  for (std::uint64_t n = 0;; ++n) {
+    const std::string line = Line(shape, n);
+    if (written + line.size() > bytes) break;
+    out << line;
+    written += line.size();
+  }
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// The generated files of every shape, made once: the board file, a selection exported from its
+// first part, and a home whose packages folder holds the board file with that selection
+// remembered for it, as after an update.
+struct Inputs {
+  Inputs() {
+    std::string pattern = (fs::temp_directory_path() / "trimdeck-memory-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    dir = pattern;
+  }
+  ~Inputs() { fs::remove_all(dir); }
+
+  struct Files {
+    fs::path board, selection, home, remembered;
+  };
+  const Files& For(Shape shape) {
+    Files& files = made[static_cast<int>(shape)];
+    if (!files.board.empty()) return files;
+    const fs::path folder = dir / std::to_string(static_cast<int>(shape));
+    fs::create_directories(folder);
+    files.board = folder / "boards.txt";
+    Generate(shape, kBoardFileBytes, files.board);
+    const fs::path part = folder / "part.txt";
+    Generate(shape, kSelectedPartBytes, part);
+    files.selection = folder / "selection.json";
+    if (Spawn({TRIMDECK_CLI, "export", part.string(), "-o", files.selection.string()}) != 0) {
+      throw std::runtime_error("export failed");
+    }
+    files.home = folder / "home";
+    const fs::path selections = files.home / ".config/trimdeck/selections/gen/avr";
+    const fs::path release = files.home / ".arduino15/packages/gen/hardware/avr/1.0.0";
+    fs::create_directories(selections.parent_path());
+    fs::create_directories(release);
+    files.remembered = selections.string() + ".json";
+    return files;
+  }
+
+  fs::path dir;
+  Files made[4];
+};
+
+Inputs& TheInputs() {
+  static Inputs inputs;
+  return inputs;
+}
+
+double MiB(std::uint64_t bytes) {
+  return static_cast<double>(bytes) / static_cast<double>(kMiB);
+}
+
+// Runs `command` once per iteration on a fresh copy of the board file, and says its peak against
+// the bound for what it reads.
+void PeakOf(benchmark::State& state, Shape shape, bool readsSelection,
+            std::vector<std::string> (*command)(const Inputs::Files&, const fs::path& board)) {
+  const Inputs::Files& files = TheInputs().For(shape);
+  const fs::path release = files.home / ".arduino15/packages/gen/hardware/avr/1.0.0";
+  const fs::path board = release / "boards.txt";
+  long peakKiB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(release);
+    fs::create_directories(release);
+    fs::copy_file(files.board, board);
+    // As the update left it: a Save of the package remembers its own checks in its place.
+    fs::copy_file(files.selection, files.remembered, fs::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    const int status = Spawn(command(files, board), &peakKiB,
+                             {{"HOME", files.home.string()},
+                              {"XDG_CONFIG_HOME", (files.home / ".config").string()},
+                              {"QT_QPA_PLATFORM", "offscreen"}});
+    if (status != 0) state.SkipWithError("the command failed");
+  }
+  const std::uint64_t input =
+      fs::file_size(files.board) + (readsSelection ? fs::file_size(files.selection) : 0);
+  const double bound = 4 * MiB(input) + 32;
+  state.counters["input_MiB"] = MiB(input);
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+  state.counters["bound_MiB"] = bound;
+  state.counters["within"] = static_cast<double>(peakKiB) / 1024.0 <= bound ? 1 : 0;
+}
+
+using Args = std::vector<std::string>;
+using F = Inputs::Files;
+const std::pair<const char*, Shape> kShapes[] = {{"ShortLines", Shape::ShortLines},
+                                                 {"LongLines", Shape::LongLines},
+                                                 {"ManyBoards", Shape::ManyBoards},
+                                                 {"ManyItems", Shape::ManyItems}};
+struct Command {
+  const char* name;
+  bool readsSelection;
+  Args (*args)(const F&, const fs::path&);
+};
+const Command kCommands[] = {
+    {"show", false,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "show", b};
+     }},
+    {"show_json", false,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "show", "--json", b};
+     }},
+    {"export", false,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "export", b, "-o", b.string() + ".json"};
+     }},
+    // Every line of the file changes.
+    {"apply", false,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "apply", b, "--uncheck-all", "--allow-empty-menus"};
+     }},
+    {"apply_dry_run", false,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "apply", b, "--uncheck-all", "--allow-empty-menus", "--dry-run"};
+     }},
+    {"apply_selection", true,
+     [](const F& f, const fs::path& b) {
+       return Args{TRIMDECK_CLI, "apply", b, "--selection", f.selection, "--allow-empty-menus"};
+     }},
+    {"reapply", true,
+     [](const F&, const fs::path&) {
+       return Args{TRIMDECK_CLI, "reapply", "--allow-empty-menus"};
+     }},
+#ifdef TRIMDECK_WINDOW_LOAD
+    // The window also reads the package's remembered selection, to offer it.
+    {"window_load", true,
+     [](const F&, const fs::path& b) {
+       return Args{TRIMDECK_WINDOW_LOAD, b};
+     }},
+#endif
+};
+
+const bool kRegistered = [] {
+  for (const Command& command : kCommands) {
+    for (const auto& [shapeName, shape] : kShapes) {
+      const Shape s = shape;
+      const Command c = command;
+      benchmark::RegisterBenchmark(
+          (std::string("BM_Memory/") + command.name + "/" + shapeName).c_str(),
+          [s, c](benchmark::State& state) { PeakOf(state, s, c.readsSelection, c.args); })
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(1);
+    }
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace trimdeck

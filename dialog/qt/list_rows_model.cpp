@@ -1,0 +1,56 @@
+#include "dialog/qt/list_rows_model.h"
+
+#include "dialog/qt/qt_text.h"
+
+namespace trimdeck {
+
+void ListRowsModel::Clear() {
+  beginResetModel();
+  m_rows.clear();
+  m_rows.shrink_to_fit();
+  m_text.Clear();
+  endResetModel();
+}
+
+void ListRowsModel::Append(std::u16string_view text, bool checked, std::u16string_view label) {
+  const int at = Count();
+  beginInsertRows({}, at, at);
+  m_rows.push_back({m_text.Keep(text), m_text.Keep(label), checked});
+  endInsertRows();
+}
+
+void ListRowsModel::SetChecked(int row, bool checked) {
+  if (m_rows[Index(row)].checked == checked) return;
+  m_rows[Index(row)].checked = checked;
+  const QModelIndex changed = index(row);
+  emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+int ListRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : Count();
+}
+
+QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= Count()) return {};
+  const Row& row = m_rows[Index(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return ToDisplayText(row.label.empty() ? row.text : row.label);
+    case Qt::ToolTipRole:
+      return ToDisplayText(row.text);
+    case Qt::CheckStateRole:
+      if (!m_checkBoxes) return {};
+      return row.checked ? Qt::Checked : Qt::Unchecked;
+    default:
+      return {};
+  }
+}
+
+Qt::ItemFlags ListRowsModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (m_checkBoxes) flags |= Qt::ItemIsUserCheckable;
+  return flags;
+}
+
+}  // namespace trimdeck
