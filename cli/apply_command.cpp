@@ -96,9 +96,8 @@ void PrintDryRun(LoadedFile& loaded) {
     }
     return source;
   };
-  const auto rewrite = [&](ByteSink& sink) {
-    const std::unique_ptr<ByteSource> source = open();
-    TextReader reader(*source, path);
+  const auto rewrite = [&](ByteSource& source, ByteSink& sink) {
+    TextReader reader(source, path);
     RewriteBoardText(reader, sink, loaded.table);
   };
   StandardOutput output;

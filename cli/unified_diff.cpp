@@ -19,39 +19,48 @@ struct Line {
   bool operator==(const Line&) const = default;
 };
 
-// The lines of a byte stream, one at a time.
-class LineReader {
+// The source that a rewrite reads, which also keeps what it read for the diff: the text before
+// the change comes from the same read as the text after it, through one handle of the file (on
+// Windows a file that is open cannot be opened again). What is kept is what the rewrite has read
+// but not yet written: its buffer and a line.
+class KeepingSource : public ByteSource {
  public:
-  explicit LineReader(ByteSource& source) : m_source(source), m_buffer(kPieceBytes) {}
+  explicit KeepingSource(ByteSource& source) : m_source(source) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    const std::size_t count = m_source.Read(buffer, capacity);
+    m_kept.append(buffer, count);
+    if (count == 0) m_ended = true;
+    return count;
+  }
 
-  // The next line in `line`; false at the end of the stream.
+  // The next line of what was read, in `line`; false when none is left. A line without LF counts
+  // only once the source has ended.
   bool Next(Line& line) {
-    line.text.clear();
-    bool any = false;
-    while (true) {
-      if (m_position == m_end) {
-        m_position = 0;
-        m_end = m_source.Read(m_buffer.data(), m_buffer.size());
-        if (m_end == 0) return line.terminated = false, any;
-      }
-      any = true;
-      const char* from = m_buffer.data() + m_position;
-      const auto* lf = static_cast<const char*>(std::memchr(from, '\n', m_end - m_position));
-      const std::size_t count = lf ? static_cast<std::size_t>(lf - from) : m_end - m_position;
-      line.text.append(from, count);
-      m_position += count;
-      if (lf) {
-        ++m_position;
-        line.terminated = true;
-        return true;
-      }
+    const std::size_t lf = m_kept.find('\n', m_start);
+    if (lf == std::string::npos && (!m_ended || m_start == m_kept.size())) return false;
+    const std::size_t end = lf == std::string::npos ? m_kept.size() : lf;
+    line.text.assign(m_kept, m_start, end - m_start);
+    line.terminated = lf != std::string::npos;
+    m_start = lf == std::string::npos ? end : lf + 1;
+    if (m_start > kPieceBytes) {
+      m_kept.erase(0, m_start);
+      m_start = 0;
+    }
+    return true;
+  }
+
+  // Reads what the rewrite left unread, for the lines of the text before it that are left.
+  void ReadToEnd() {
+    std::vector<char> buffer(kPieceBytes);
+    while (Read(buffer.data(), buffer.size()) != 0) {
     }
   }
 
  private:
   ByteSource& m_source;
-  std::vector<char> m_buffer;
-  std::size_t m_position = 0, m_end = 0;
+  std::string m_kept;
+  std::size_t m_start = 0;
+  bool m_ended = false;
 };
 
 // Takes the text after a change as it is written, splits it into lines and hands each, with the
@@ -59,7 +68,7 @@ class LineReader {
 class RowPairs : public ByteSink {
  public:
   using Row = std::function<void(std::size_t, const Line*, const Line*)>;
-  RowPairs(ByteSource& before, Row row) : m_before(before), m_row(std::move(row)) {}
+  RowPairs(KeepingSource& before, Row row) : m_before(before), m_row(std::move(row)) {}
 
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
@@ -75,11 +84,9 @@ class RowPairs : public ByteSink {
 
   // Answers how many lines the text before and the text after have.
   std::pair<std::size_t, std::size_t> Finish() {
-    std::size_t afterRows = m_rows;
-    if (!m_after.text.empty()) {
-      Pair(&m_after);
-      afterRows = m_rows;
-    }
+    m_before.ReadToEnd();
+    if (!m_after.text.empty()) Pair(&m_after);
+    const std::size_t afterRows = m_rows;
     Line old;
     while (m_before.Next(old)) m_row(m_rows++, &old, nullptr);
     return {m_rows, afterRows};
@@ -91,7 +98,7 @@ class RowPairs : public ByteSink {
     m_row(m_rows++, hasOld ? &m_old : nullptr, after);
   }
 
-  LineReader m_before;
+  KeepingSource& m_before;
   Row m_row;
   Line m_after;
   Line m_old;
@@ -114,17 +121,18 @@ std::string Range(std::size_t first, std::size_t count) {
 
 }  // namespace
 
-void WriteUnifiedDiff(const std::function<std::unique_ptr<ByteSource>()>& openBefore,
-                      const std::function<void(ByteSink&)>& writeAfter, std::string_view name,
-                      ByteSink& out) {
+void WriteUnifiedDiff(const std::function<std::unique_ptr<ByteSource>()>& open,
+                      const std::function<void(ByteSource&, ByteSink&)>& rewrite,
+                      std::string_view name, ByteSink& out) {
   // First pass: the hunks. One runs from the first change to the last change that is followed by
   // fewer than 2 * kContext equal rows before the next change, with kContext rows around it.
   std::vector<Hunk> hunks;
   std::size_t oldRows = 0, newRows = 0;
   {
     std::optional<std::size_t> last;  // the last changed row of the hunk being found
-    const std::unique_ptr<ByteSource> before = openBefore();
-    RowPairs rows(*before, [&](std::size_t row, const Line* old, const Line* now) {
+    const std::unique_ptr<ByteSource> file = open();
+    KeepingSource before(*file);
+    RowPairs rows(before, [&](std::size_t row, const Line* old, const Line* now) {
       if (!Differ(old, now)) return;
       if (last && row <= *last + 2 * kContext) {
         last = row;
@@ -134,7 +142,7 @@ void WriteUnifiedDiff(const std::function<std::unique_ptr<ByteSource>()>& openBe
       hunks.push_back({row >= kContext ? row - kContext : 0, 0});
       last = row;
     });
-    writeAfter(rows);
+    rewrite(before, rows);
     std::tie(oldRows, newRows) = rows.Finish();
     if (last) hunks.back().end = *last + 1 + kContext;
   }
@@ -151,8 +159,9 @@ void WriteUnifiedDiff(const std::function<std::unique_ptr<ByteSource>()>& openBe
     if (!line.terminated) text += "\\ No newline at end of file\n";
   };
   std::size_t next = 0;  // the hunk to come, or the one being written
-  const std::unique_ptr<ByteSource> before = openBefore();
-  RowPairs rows(*before, [&](std::size_t row, const Line* old, const Line* now) {
+  const std::unique_ptr<ByteSource> file = open();
+  KeepingSource before(*file);
+  RowPairs rows(before, [&](std::size_t row, const Line* old, const Line* now) {
     if (next == hunks.size() || row < hunks[next].first) return;
     const Hunk& hunk = hunks[next];
     if (row == hunk.first) {
@@ -172,7 +181,7 @@ void WriteUnifiedDiff(const std::function<std::unique_ptr<ByteSource>()>& openBe
       text.clear();
     }
   });
-  writeAfter(rows);
+  rewrite(before, rows);
   (void)rows.Finish();
   out.Write(text);
 }
