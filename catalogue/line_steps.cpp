@@ -11,10 +11,30 @@ bool IsMenuTitleLine(const LineShape& shape) {
   return shape.keyParts.size() == 2 && shape.keyParts[0] == u"menu" && shape.lineState == Checked;
 }
 
+namespace {
+
+// Blanks around the "=" that ends a key belong neither to the key nor to the value, as Arduino's
+// own loader reads a line ("menu.cpu = Processor").
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+std::u16string_view TrimEnd(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  return TrimEnd(text);
+}
+
+}  // namespace
+
 std::optional<std::u16string_view> TextAfterKey(std::u16string_view line) {
   const auto cut = FindFirstCut(line, u'=');
   if (!cut) return std::nullopt;
-  return line.substr(*cut + 1);
+  return Trim(line.substr(*cut + 1));
 }
 
 namespace {
@@ -29,7 +49,8 @@ bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape
        i = NextKeyMark(line, i + 1)) {
     const char16_t c = line[i];
     if (c != u'.' && c != u'=') return false;  // a quote or a mark
-    shape.keyParts.push_back(line.substr(start, i - start));
+    const std::u16string_view part = line.substr(start, i - start);
+    shape.keyParts.push_back(c == u'=' ? TrimEnd(part) : part);
     start = i + 1;
     if (c == u'=') {
       equals = i;
@@ -43,7 +64,9 @@ bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape
 }  // namespace
 
 std::optional<std::u16string_view> TextAfterKey(std::u16string_view line, const LineShape& shape) {
-  if (shape.plainKeyEnd != std::u16string_view::npos) return line.substr(shape.plainKeyEnd + 1);
+  if (shape.plainKeyEnd != std::u16string_view::npos) {
+    return Trim(line.substr(shape.plainKeyEnd + 1));
+  }
   return TextAfterKey(line);
 }
 
@@ -56,19 +79,6 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   if (CutPlainKey(line, equals, shape)) {
     if (equals == std::u16string_view::npos || shape.keyParts.size() < 2) return false;
     shape.plainKeyEnd = equals;
-    shape.value.reset();
-    if (shape.IsNameLine()) {
-      // Only a name line's value is ever used: field 1, up to the next "=" that cuts.
-      const std::u16string_view rest = line.substr(equals + 1);
-      bool mayQuote = false;
-      for (const char16_t c : rest) mayQuote |= MayBeQuoteOrMark(c);
-      if (!mayQuote) {
-        shape.value = rest.substr(0, FindChar(rest, u'='));
-      } else {
-        SplitFields(line, shape.fieldStorage, u"=");
-        if (shape.fieldStorage.size() >= 2) shape.value = shape.fieldStorage[1];
-      }
-    }
   } else {
     shape.plainKeyEnd = std::u16string_view::npos;
     if (FindChar(line, u'=') == std::u16string_view::npos ||
@@ -78,10 +88,13 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
     SplitFields(line, shape.fieldStorage, u"=");
     SplitFields(shape.fieldStorage[0], shape.keyStorage, u".");
     shape.keyParts.assign(shape.keyStorage.begin(), shape.keyStorage.end());
-    shape.value.reset();
-    if (shape.fieldStorage.size() >= 2) shape.value = shape.fieldStorage[1];
     if (shape.keyParts.size() < 2) return false;
+    shape.keyParts.back() = TrimEnd(shape.keyParts.back());
   }
+  // A name line's value is the board's name, as the IDE shows it: the text after the "=" that ends
+  // the key, quotes and further "=" included.
+  shape.value.reset();
+  if (shape.IsNameLine()) shape.value = TextAfterKey(line, shape);
 
   const std::u16string_view first = shape.keyParts[0];
   if (!first.empty() && first.front() == u'#') {

@@ -12,8 +12,9 @@ namespace trimdeck {
 // What the steps that the loader and the saver share find in one line of a board file. The views
 // point into the line read or into the shape's own storage, and are valid until the next read.
 struct LineShape {
-  std::vector<std::u16string_view> keyParts;  // field 0, the key, cut at unquoted "."
-  // Of a name line: field 1 of the cut at unquoted "=", if any; nothing for other lines.
+  // Field 0, the key, cut at unquoted "."; the last part without the blanks before the "=".
+  std::vector<std::u16string_view> keyParts;
+  // Of a name line: the text after the key (TextAfterKey), if any; nothing for other lines.
   std::optional<std::u16string_view> value;
   std::u16string_view boardId;  // key part 0, without its "#"s if it begins with one
   // Where the "=" that ends the key stands, when the key had no quotes; else unknown (npos).
@@ -39,8 +40,8 @@ struct LineShape {
 // (menu.cpu=Processor).
 [[nodiscard]] bool IsMenuTitleLine(const LineShape& shape);
 
-// The text after the "=" that ends the key, as the line holds it (quotes and further "=" included),
-// or nothing when no "=" cuts the line.
+// The text after the "=" that ends the key, as the line holds it (quotes and further "=" included)
+// but for the blanks (space, tab) around it, or nothing when no "=" cuts the line.
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line);
 // The same for a line that ReadLineShape has just read into `shape`.
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,

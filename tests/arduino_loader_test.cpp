@@ -169,10 +169,11 @@ TEST_P(ArduinoLoaderTest, ResolvesWhatTrimdeckShowsCheckedAndNothingElse) {
 }
 
 // Packages with the package author's own comments (DxCore), "##" lines and CR LF (CubeCell),
-// and a plain one.
+// blanks around the "=" of an item's label line (STM32F1), and a plain one.
 INSTANTIATE_TEST_SUITE_P(Corpus, ArduinoLoaderTest,
                          testing::Values("MCUdude__MiniCore", "SpenceKonde__DxCore",
-                                         "HelTecAutomation__CubeCell-Arduino"),
+                                         "HelTecAutomation__CubeCell-Arduino",
+                                         "rogerclarkmelbourne__Arduino_STM32__STM32F1"),
                          test::CaseName());
 
 }  // namespace

@@ -81,13 +81,39 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"plain", "uno.name=Arduino Uno", u"uno", u"Arduino Uno", true},
         NameCase{"commented", "#uno.name=Arduino Uno", u"uno", u"Arduino Uno", false},
         NameCase{"empty_value", "uno.name=", u"uno", u"", true},
-        NameCase{"value_up_to_next_equals", "uno.name=A=B", u"uno", u"A", true},
-        NameCase{"quoted_equals", "uno.name=\"A=B\"", u"uno", u"A=B", true},
-        NameCase{"quotes_removed", "uno.name=\"Arduino Uno\"", u"uno", u"Arduino Uno", true},
+        // The name is what the IDE shows: the text after the key as it stands.
+        NameCase{"further_equals", "uno.name=A=B", u"uno", u"A=B", true},
+        NameCase{"quotes_kept", "uno.name=\"Arduino Uno\"", u"uno", u"\"Arduino Uno\"", true},
+        NameCase{"apostrophes", "DudesCab.name=L'atelier d'Arnoz DudesCab", u"DudesCab",
+                 u"L'atelier d'Arnoz DudesCab", true},
+        NameCase{"blanks_around_equals", "uno.name \t= Arduino Uno \t", u"uno", u"Arduino Uno",
+                 true},
+        NameCase{"quotes_in_the_value", "uno.name='A' = \"B\"", u"uno", u"'A' = \"B\"", true},
         NameCase{"hash_then_space", "# uno.name=X", u" uno", u"X", false},
         NameCase{"byte_order_mark", "\xEF\xBB\xBFuno.name=X", u"\u00EF\u00BB\u00BFuno", u"X", true},
         NameCase{"utf8_as_bytes", "c.name=Caf\xC3\xA9", u"c", u"Caf\u00C3\u00A9", true}),
     test::CaseName());
+
+// Blanks around the "=" belong to neither side, as the IDE reads a line: a label line written
+// "ITEM = label" is the same item as its property lines, not an item "ITEM " of its own.
+TEST_F(LoaderTest, BlanksAroundTheEqualsAreNeitherKeyNorValue) {
+  LoadText(
+      "menu.bootloader_version = Bootloader version \n"
+      "mapleMini.name = Maple Mini\n"
+      "mapleMini.menu.bootloader_version.original = Original (17k RAM,108k Flash)\n"
+      "mapleMini.menu.bootloader_version.original.build.vect=VECT_TAB_ADDR=0x8005000\n"
+      "mapleMini.menu.bootloader_version.bootloader20\t=\tBootloader 2.0\n");
+  ASSERT_EQ(loaded.table.boardCount(), 1);
+  EXPECT_EQ(loaded.table.board(0).displayName, u"Maple Mini");
+  EXPECT_EQ(loaded.table.MenuTitle(u"bootloader_version"), u"Bootloader version");
+  ASSERT_EQ(loaded.Board(u"mapleMini").menus.size(), 1u);
+  const MenuRecord& menu = loaded.Board(u"mapleMini").menus[0];
+  ASSERT_EQ(menu.items.size(), 2u);
+  EXPECT_EQ(menu.items[0].name, u"original");
+  EXPECT_EQ(menu.items[0].label, u"Original (17k RAM,108k Flash)");
+  EXPECT_EQ(menu.items[1].name, u"bootloader20");
+  EXPECT_EQ(menu.items[1].label, u"Bootloader 2.0");
+}
 
 TEST_F(LoaderTest, LinesOfOtherShapesCreateNoBoard) {
   LoadText("uno.Name=X\nuno.name.extra=X\nmenu.cpu=Processor\nfoo=bar\nfoo=1.5\nuno.name\n");
@@ -183,7 +209,7 @@ TEST_F(LoaderTest, EndMarkEndsTheReading) {
 TEST_F(LoaderTest, CrOnlyLineEndsMakeOneLine) {
   LoadText("a.name=A\rb.name=B\r");
   ASSERT_EQ(loaded.boardRows.rows.size(), 1u);
-  EXPECT_EQ(loaded.boardRows.rows[0].text, u"A\rb.name") << "field 1 runs to the next \"=\"";
+  EXPECT_EQ(loaded.boardRows.rows[0].text, u"A\rb.name=B") << "the rest of the line after the key";
 }
 
 TEST_F(LoaderTest, ZeroByteRefusesTheWholeFile) {

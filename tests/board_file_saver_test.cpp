@@ -88,6 +88,21 @@ TEST_F(SaverTest, UncheckingABoardCommentsAllItsLines) {
   EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
+TEST_F(SaverTest, AnItemWhoseLabelLineHasBlanksAroundTheEqualsIsCommentedWhole) {
+  LoadBytes(
+      "m.name=Maple\n"
+      "m.menu.bv.original = Original (17k RAM)\n"
+      "m.menu.bv.original.build.vect=0x8005000\n"
+      "m.menu.bv.new=New\n");
+  loaded.table.item({0, 0, 0}).state = Unchecked;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(ReadFile(file),
+            "m.name=Maple\n"
+            "#m.menu.bv.original = Original (17k RAM)\n"
+            "#m.menu.bv.original.build.vect=0x8005000\n"
+            "m.menu.bv.new=New\n");
+}
+
 TEST_F(SaverTest, BackupIsMadeOnceAndNeverRefreshed) {
   LoadBytes(kBoards);
   loaded.Board(u"b2").state = Unchecked;

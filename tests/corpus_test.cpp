@@ -43,7 +43,9 @@ const CorpusCase kCorpus[] = {
     {"earlephilhower__arduino-pico@bbd6505", 133, 9706, 9706, u"amken_bunny", u"flash", 132},
     {"esp8266__Arduino", 39, 3354, 3198, u"generic", u"lvl", 32},
     {"esp8266__Arduino@210897e", 38, 3083, 2931, u"generic", u"lvl", 32},
-    {"rogerclarkmelbourne__Arduino_STM32__STM32F1", 13, 210, 208, u"mapleMini", u"opt", 9},
+    // Two items' label lines have a blank before the "=" (".original = Original (17k RAM...)"):
+    // each is one item with its property lines, as the IDE reads them, not an item of its own.
+    {"rogerclarkmelbourne__Arduino_STM32__STM32F1", 13, 208, 208, u"mapleMini", u"opt", 9},
     {"sandeepmistry__arduino-nRF5", 27, 99, 99, u"Generic_nRF52833", u"lfclk", 3},
     {"stm32duino__Arduino_Core_STM32", 41, 2724, 2724, u"GenG0", u"pnum", 153},
     {"stm32duino__Arduino_Core_STM32@987d3df", 16, 508, 508, u"Nucleo_64", u"pnum", 18},

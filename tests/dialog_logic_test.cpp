@@ -177,6 +177,16 @@ TEST_F(DialogLogicTest, TheFilterHidesBoardsWhoseNameAndIdLackTheTextAndKeepsThe
       << "checking a board in bulk checks its items";
 }
 
+// arduino-pico's "L'atelier d'Arnoz DudesCab": the name as the IDE shows it, quotes and all.
+TEST_F(DialogLogicTest, ANameWithApostrophesIsListedAndFoundAsTheFileWritesIt) {
+  logic.OnDropFiles({TrimmedFileWith("DudesCab.name=L'atelier d'Arnoz DudesCab\nb.name=B\n")});
+  ASSERT_EQ(boards.rows.size(), 2u);
+  EXPECT_EQ(boards.rows[0].text, u"L'atelier d'Arnoz DudesCab");
+  logic.OnFilterChange(u"l'atelier");
+  EXPECT_FALSE(boards.rows[0].hidden);
+  EXPECT_TRUE(boards.rows[1].hidden);
+}
+
 TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
   logic.OnDropFiles({TrimmedFileWith(kThree)});
   boards.selected = 1;

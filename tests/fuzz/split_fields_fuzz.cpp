@@ -17,9 +17,14 @@ using fuzz::Fail;
 
 namespace {
 
+bool IsBlankAroundEquals(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
 // The line steps by the letter: the line holds "=" and "."; its key, field 0 of the cut at "=",
-// has two parts or more when cut at "."; the board id is part 0 without "#"s when it begins with
-// one; a name line's value is field 1.
+// has two parts or more when cut at ".", the last without the blanks before the "="; the board id
+// is part 0 without "#"s when it begins with one; a name line's value is the rest of the line after
+// the first "=" that cuts, without the blanks around it.
 void CheckLineSteps(const std::u16string& line) {
   LineShape shape;
   const bool taken = ReadLineShape(line, shape);
@@ -32,6 +37,10 @@ void CheckLineSteps(const std::u16string& line) {
   if (FindFirstCut(line, u'=').has_value() != (fields.size() > 1))
     Fail("the first cut is not where SplitFields cuts");
   if (!taken) return;
+  if (parts.size() >= 2) {
+    std::u16string& last = parts.back();
+    while (!last.empty() && IsBlankAroundEquals(last.back())) last.pop_back();
+  }
   if (!std::equal(shape.keyParts.begin(), shape.keyParts.end(), parts.begin(), parts.end()))
     Fail("the key parts differ from SplitFields's");
   std::u16string id = parts[0];
@@ -39,10 +48,16 @@ void CheckLineSteps(const std::u16string& line) {
   if (commented) std::erase(id, u'#');
   if (shape.boardId != id || (shape.lineState == Unchecked) != commented)
     Fail("the board id or the line state differ from the rule's");
-  if (shape.IsNameLine() &&
-      shape.value !=
-          (fields.size() > 1 ? std::optional<std::u16string_view>(fields[1]) : std::nullopt))
-    Fail("a name line's value differs from field 1");
+  if (shape.IsNameLine()) {
+    std::optional<std::u16string_view> value;
+    if (const auto cut = FindFirstCut(line, u'=')) {
+      std::u16string_view rest = std::u16string_view(line).substr(*cut + 1);
+      while (!rest.empty() && IsBlankAroundEquals(rest.front())) rest.remove_prefix(1);
+      while (!rest.empty() && IsBlankAroundEquals(rest.back())) rest.remove_suffix(1);
+      value = rest;
+    }
+    if (shape.value != value) Fail("a name line's value differs from the rest after the key");
+  }
 }
 
 }  // namespace
