@@ -21,10 +21,9 @@ int CtrimdeckApp::Run(int argc, char** argv) {
 }
 
 bool CtrimdeckApp::InitInstance(const std::optional<std::filesystem::path>& file) {
-  // The name is the executable's; the organisation names where settings would be kept, and
-  // trimdeck keeps none.
+  // The name is the executable's; the window keeps its settings under the organisation's name.
   QCoreApplication::setApplicationName(ApplicationTitle());
-  QCoreApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+  QCoreApplication::setOrganizationName(QStringLiteral("trimdeck"));
   QGuiApplication::setDesktopFileName(QStringLiteral("trimdeck"));
   QApplication::setWindowIcon(AppIcon());
 

@@ -35,7 +35,14 @@
 #include "selection/selection_memory.h"
 
 namespace trimdeck {
+
 namespace {
+
+// The window's own settings, under trimdeck's name whatever the program is called: on Linux
+// $XDG_CONFIG_HOME/trimdeck/trimdeck.conf, beside the remembered selections.
+QSettings WindowSettings() {
+  return QSettings(QStringLiteral("trimdeck"), QStringLiteral("trimdeck"));
+}
 
 MessageSink& MessagesOf(const DialogServices& services, std::unique_ptr<MessageSink>& own,
                         QWidget* owner) {
@@ -74,7 +81,7 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-  const QSize kept = QSettings().value(QStringLiteral("window/size")).toSize();
+  const QSize kept = WindowSettings().value(QStringLiteral("window/size")).toSize();
   if (kept.isValid()) resize(kept.expandedTo(m_templateSize));
   DoDataExchange();
   m_logic = std::make_unique<DialogLogic>(
@@ -252,7 +259,7 @@ void CtrimdeckDlg::OnOpenFolder() {
 }
 
 void CtrimdeckDlg::done(int result) {
-  QSettings().setValue(QStringLiteral("window/size"),
+  WindowSettings().setValue(QStringLiteral("window/size"),
                        isMaximized() ? normalGeometry().size() : size());
   QDialog::done(result);
   OnDestroy();

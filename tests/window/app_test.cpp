@@ -38,8 +38,7 @@ class AppTest : public QObject {
     QCOMPARE(title, QStringLiteral("trimdeck"));
     QVERIFY(hadIcon);
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("app_test"));
-    QCOMPARE(QCoreApplication::organizationName(),
-             QStringLiteral("Local AppWizard-Generated Applications"));
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("trimdeck"));
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 

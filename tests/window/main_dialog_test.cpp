@@ -586,6 +586,8 @@ class MainDialogTest : public QObject {
     CtrimdeckDlg next(
         DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
     QCOMPARE(next.size(), first + QSize(200, 100));
+    // Under trimdeck's own name, beside the remembered selections.
+    QVERIFY(QFile::exists(m_home.path() + QStringLiteral("/.config/trimdeck/trimdeck.conf")));
     next.resize(first);
     next.reject();
   }
