@@ -9,9 +9,10 @@ namespace trimdeck {
 namespace {
 
 // Ordinal equality of two names, compared as memory: char16_t's own comparison goes one character
-// at a time.
+// at a time. An empty name may have no memory at all (the table keeps none for it).
 bool SameName(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ bool CtrimdeckDlg::OnInitDialog() {
   setWindowIcon(m_hIcon);
   if (!m_logic->OnInitDialog()) setAcceptDrops(false);
 
-  // Ctrl+F goes to the filter; Escape in the filter empties it, and closes the dialog only when
-  // there is nothing to empty.
+  // Ctrl+F goes to the filter; Escape in the filter empties it, and in an empty filter goes on to
+  // the board list: two Escapes to clear a filter never close the window.
   m_filterEdit->setPlaceholderText(QStringLiteral("Filter boards"));
   m_filterEdit->setClearButtonEnabled(true);
   m_filterEdit->installEventFilter(this);
@@ -218,8 +218,12 @@ void CtrimdeckDlg::reject() {
 
 bool CtrimdeckDlg::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_filterEdit && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_filterEdit->text().isEmpty()) {
-    m_filterEdit->clear();
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (m_filterEdit->text().isEmpty()) {
+      m_boardList->setFocus(Qt::ShortcutFocusReason);
+    } else {
+      m_filterEdit->clear();
+    }
     return true;
   }
   return QDialog::eventFilter(watched, event);
@@ -260,7 +264,7 @@ void CtrimdeckDlg::OnOpenFolder() {
 
 void CtrimdeckDlg::done(int result) {
   WindowSettings().setValue(QStringLiteral("window/size"),
-                       isMaximized() ? normalGeometry().size() : size());
+                            isMaximized() ? normalGeometry().size() : size());
   QDialog::done(result);
   OnDestroy();
 }

@@ -312,12 +312,16 @@ void CtrimdeckDlg::OnCommand(int id, int code) {
 }
 
 void CtrimdeckDlg::OnCancel() {
-  // Escape in the filter box empties it, and closes the dialog only when there is nothing to
-  // empty.
+  // Escape in the filter box empties it, and in an empty box goes on to the board list: two
+  // Escapes to clear a filter never close the window.
   // (A click on Close gives Close the focus first; the close box comes as WM_CLOSE.)
   HWND filter = ::GetDlgItem(m_hwnd, IDC_FILTER_EDIT);
-  if (::GetFocus() == filter && ::GetWindowTextLengthW(filter) > 0) {
-    ::SetWindowTextW(filter, L"");
+  if (::GetFocus() == filter) {
+    if (::GetWindowTextLengthW(filter) > 0) {
+      ::SetWindowTextW(filter, L"");
+    } else {
+      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
+    }
     return;
   }
   OnClose();

@@ -76,7 +76,7 @@ class CtrimdeckDlg {
   void OnSysCommand(WPARAM command);
   void OnContextMenu(HWND under, POINT screen);
   void OnSize();
-  // Escape, Close: Escape in the filter box empties it first.
+  // Escape, Close: Escape in the filter box empties it, and in an empty one goes to the board list.
   void OnCancel();
   // Close, Escape, the close box: asks first when checks differ from the file's.
   void OnClose();

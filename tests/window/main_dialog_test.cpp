@@ -516,9 +516,14 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->boards().isRowHidden(0));
     QVERIFY(!m_ui->boards().isRowHidden(1));
     ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
-    QTest::keyClick(&filter, Qt::Key_Escape);
+    QTest::keyClick(&m_ui->dialog(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(filter.text().isEmpty());
     QVERIFY2(m_ui->dialog().isVisible(), "Escape in the box only empties it");
+    QCOMPARE(QApplication::focusWidget(), &filter);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY2(m_ui->dialog().isVisible(), "Escape in the empty box goes on to the boards");
+    QCOMPARE(QApplication::focusWidget(), &m_ui->boards());
     QVERIFY(!m_ui->boards().isRowHidden(0));
     QCOMPARE(Checks(m_ui->boards()), (QList<int>{0, 1}));
     QTest::keyClicks(&filter, QStringLiteral("mega"));

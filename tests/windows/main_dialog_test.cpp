@@ -288,6 +288,11 @@ TEST_F(Win32DialogTest, TheFilterHidesBoardsAndEscapeInItEmptiesItFirst) {
   Pump(hwnd);
   EXPECT_FALSE(dialog->ended());
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT));
+  Key(Control(IDC_FILTER_EDIT), VK_ESCAPE);
+  Pump(hwnd);
+  EXPECT_FALSE(dialog->ended()) << "Escape in the empty box goes on to the boards";
+  EXPECT_EQ(::GetFocus(), dialog->boards().hwnd());
 }
 
 TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
