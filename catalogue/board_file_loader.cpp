@@ -1,5 +1,7 @@
 #include "catalogue/board_file_loader.h"
 
+#include <cstring>
+
 #include "catalogue/board_file_paths.h"
 #include "catalogue/board_table.h"
 #include "catalogue/line_steps.h"
@@ -13,6 +15,8 @@
 namespace trimdeck {
 
 namespace {
+
+constexpr char kEndMark = 0x1A;
 
 bool IsCommented(std::u16string_view line) {
   return !line.empty() && line.front() == u'#';
@@ -73,26 +77,57 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
 
 }  // namespace
 
-LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                         MessageSink& messages, FileSystem& files) {
-  table.Clear();
+std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
+                                             MessageSink& messages, FileSystem& files) {
   // Taken before the file is opened: whatever happens to it afterwards shows at the Save.
   const FileStamp stampAtOpen = files.StampOf(path).value_or(FileStamp{});
-
   if (stampAtOpen.size > static_cast<std::int64_t>(kMaxBoardFileBytes)) {
     messages.Show(DecodedText(DescribeFailure(
         ToBytes(kFailedToOpenFile), path,
         "it is larger than " + std::to_string(kMaxBoardFileBytes >> 20) + " MiB (" +
             std::to_string(stampAtOpen.size) + " bytes), which no board package's file is")));
-    return {};
+    return std::nullopt;
   }
-  const std::unique_ptr<ByteSource> source = files.OpenRead(path);
-  if (!source) {
-    messages.Show(
-        DecodedText(DescribeFailure(ToBytes(kFailedToOpenFile), path, files.LastFailure())));
-    return {};
+  const auto open = [&]() -> std::unique_ptr<ByteSource> {
+    std::unique_ptr<ByteSource> source = files.OpenRead(path);
+    if (!source) {
+      messages.Show(
+          DecodedText(DescribeFailure(ToBytes(kFailedToOpenFile), path, files.LastFailure())));
+    }
+    return source;
+  };
+  // A file with a zero byte is refused whole: it is looked through for one before it is read.
+  {
+    const std::unique_ptr<ByteSource> scanned = open();
+    if (!scanned) return std::nullopt;
+    std::vector<char> buffer(BufferedFileWriter::kBufferBytes);
+    std::uint64_t total = 0;
+    for (std::size_t count; (count = scanned->Read(buffer.data(), buffer.size())) != 0;) {
+      // What follows the end mark is carried through unread, zero bytes and all.
+      const void* mark = std::memchr(buffer.data(), kEndMark, count);
+      const std::size_t text = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) -
+                                                               buffer.data())
+                                    : count;
+      if (std::memchr(buffer.data(), 0, text) != nullptr) {
+        messages.Show(std::u16string(kNotEightBitText) + DecodedText(": " + PathText(path)));
+        return std::nullopt;
+      }
+      if (mark) break;
+      // A file that grows while it is looked through is read, and refused, by the limits.
+      total += count;
+      if (total > kMaxBoardFileBytes) break;
+    }
   }
-  TextReader reader(*source, path);
+  std::unique_ptr<ByteSource> source = open();
+  if (!source) return std::nullopt;
+  return OpenedBoardFile{path, stampAtOpen, std::move(source)};
+}
+
+LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink& messages,
+                         FileSystem& files) {
+  table.Clear();
+  const std::filesystem::path& path = opened.path;
+  TextReader reader(*opened.source, path);
   reader.SetLimits(kMaxLineBytes, kMaxBoardFileBytes);
   std::u16string line;
   LineShape shape;
@@ -115,12 +150,24 @@ LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
       }
     }
   } catch (const NotTextError&) {
+    // A zero byte that came in after the file was looked through.
     table.Clear();
     messages.Show(std::u16string(kNotEightBitText) + DecodedText(": " + PathText(path)));
     return {};
   }
+  opened.source.reset();
   table.SetAuthorCommentedLines(AuthorCommentedLines(path, std::move(commented), messages, files));
-  return {path, stampAtOpen};
+  return {path, opened.stamp};
+}
+
+LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
+                         MessageSink& messages, FileSystem& files) {
+  std::optional<OpenedBoardFile> opened = OpenBoardFile(path, messages, files);
+  if (!opened) {
+    table.Clear();
+    return {};
+  }
+  return ReadBoardFile(*opened, table, messages, files);
 }
 
 }  // namespace trimdeck

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -55,6 +57,24 @@ struct LoadResult {
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError naming the line; what was read stays in the table.
 [[nodiscard]] LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
+                                       MessageSink& messages, FileSystem& files);
+
+// The two steps of LoadBoardFile, for a caller that keeps what it holds when a file is refused
+// before anything of it is read (the window keeps the file it shows).
+//
+// OpenBoardFile refuses, with the message that LoadBoardFile gives, a file that is too large,
+// cannot be opened or holds a zero byte (it is looked through for one first); otherwise it answers
+// the file opened for ReadBoardFile, which empties the table and reads the file into it as
+// LoadBoardFile does.
+struct OpenedBoardFile {
+  std::filesystem::path path;
+  FileStamp stamp;
+  std::unique_ptr<ByteSource> source;
+};
+[[nodiscard]] std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
+                                                           MessageSink& messages,
+                                                           FileSystem& files);
+[[nodiscard]] LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table,
                                        MessageSink& messages, FileSystem& files);
 
 }  // namespace trimdeck

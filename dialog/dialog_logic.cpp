@@ -82,6 +82,10 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     }
   }
   RunHandler([&] {
+    // A file refused before anything of it is read leaves the window as it was: the file it shows
+    // stays, with its checks, its title and its path.
+    std::optional<OpenedBoardFile> opened = OpenBoardFile(file, m_reports, m_files);
+    if (!opened) return;
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
     m_lists.items.ResetContent();
@@ -99,7 +103,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
         }
       }
     } listBoards{*this};
-    const LoadResult loaded = LoadBoardFile(file, *m_boards, m_reports, m_files);
+    const LoadResult loaded = ReadBoardFile(*opened, *m_boards, m_reports, m_files);
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
   });

@@ -297,8 +297,57 @@ TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
   logic.OnOpenFile(elsewhere);
   EXPECT_EQ(logic.WindowTitle(), DecodedText(FromBytes(elsewhere.string())) + u" \u2014 trimdeck");
   logic.OnOpenFile(dir / "missing.txt");
-  EXPECT_EQ(logic.WindowTitle(), u"trimdeck") << "nothing is loaded after a failed load";
+  EXPECT_EQ(logic.WindowTitle(), DecodedText(FromBytes(elsewhere.string())) + u" \u2014 trimdeck")
+      << "a file that cannot be opened leaves the one loaded";
 }
+
+// A drop or an open that is refused before anything of the file is read leaves the window as it
+// was; a load that fails once it has begun reading empties it.
+struct RefusedLoadCase {
+  const char* name;
+  std::function<fs::path(const fs::path& dir)> make;
+};
+class RefusedLoadTest : public DialogLogicTest,
+                        public testing::WithParamInterface<RefusedLoadCase> {};
+
+TEST_P(RefusedLoadTest, LeavesTheLoadedFileItsChecksAndItsTitle) {
+  const fs::path loaded = FileWith("uno.name=Uno\nuno.menu.cpu.a=A\nnano.name=Nano\n");
+  logic.OnOpenFile(loaded);
+  boards.selected = 0;
+  logic.OnBoardSelChange();
+  boards.selected = 1;
+  boards.SetCheck(1, 0);
+  logic.OnBoardCheckChange();
+  boards.selected = 0;
+  const std::u16string title = logic.WindowTitle();
+  const Rows boardRows = boards.rows, menuRows = menus.rows;
+  questions.script = {Answer::Discard};
+
+  logic.OnDropFiles({GetParam().make(dir.path())});
+  EXPECT_EQ(shown.messages.size(), 1u) << "the refusal is said";
+  EXPECT_EQ(logic.WindowTitle(), title);
+  EXPECT_EQ(logic.filePath(), loaded);
+  EXPECT_EQ(boards.rows, boardRows);
+  EXPECT_EQ(menus.rows, menuRows);
+  EXPECT_EQ(logic.table()->board(1).state, Unchecked) << "the check not saved yet is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedLoadTest,
+    testing::Values(
+        RefusedLoadCase{"missing", [](const fs::path& d) { return d / "missing.txt"; }},
+        RefusedLoadCase{"a_folder",
+                        [](const fs::path& d) {
+                          fs::create_directories(d / "folder");
+                          return d / "folder";
+                        }},
+        RefusedLoadCase{"a_zero_byte_late_in_the_file",
+                        [](const fs::path& d) {
+                          using namespace std::string_literals;
+                          test::WriteFile(d / "utf16.txt", "a.name=A\nb.name=B\n\0"s);
+                          return d / "utf16.txt";
+                        }}),
+    test::CaseName());
 
 // A copy left by an interrupted Save is offered back before the file loads.
 TEST_F(DialogLogicTest, AnInterruptedSaveIsOfferedBackBeforeTheLoad) {
