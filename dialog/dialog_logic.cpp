@@ -173,10 +173,17 @@ bool DialogLogic::OnSave() {
     const std::vector<EmptyMenu> empty = FindEmptyMenus(*m_boards);
     if (!empty.empty()) {
       std::u16string question(kEmptyMenusQuestion);
+      // As the window shows them, with the ids that the file and the command line use.
       for (const EmptyMenu& menu : empty) {
         const BoardRecord& board = m_boards->board(menu.board);
-        question += u"board " + DecodedText(board.boardId) + u": menu " +
-                    DecodedText(board.menus[menu.menu].name) + u"\n";
+        const std::u16string_view menuName = board.menus[menu.menu].name;
+        const std::u16string_view title = m_boards->MenuTitle(menuName).value_or(u"");
+        question += board.displayName.empty() ? DecodedText(board.boardId)
+                                              : DecodedText(board.displayName) + u" (" +
+                                                    DecodedText(board.boardId) + u")";
+        question += u": every item of \"" + DecodedText(title.empty() ? menuName : title) + u"\"";
+        if (!title.empty()) question += u" (" + DecodedText(menuName) + u")";
+        question += u" is unchecked\n";
       }
       question += kSaveAnyway;
       if (m_questions.Ask(question, {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) return;
@@ -310,7 +317,15 @@ void DialogLogic::RelistShownItems() {
 }
 
 void DialogLogic::OnOpenFolder(const std::filesystem::path& folder) {
-  m_folders.Open(folder);
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status)) {
+    m_reports.Show(u"The folder " + ShownPath(folder) + u" does not exist", MessageKind::Error);
+  } else if (!std::filesystem::is_directory(status)) {
+    m_reports.Show(ShownPath(folder) + u" is not a folder", MessageKind::Error);
+  } else {
+    m_folders.Open(folder);
+  }
 }
 
 void DialogLogic::OnDestroy() noexcept {

@@ -123,9 +123,24 @@ TEST_F(DialogLogicTest, AFailedSaveIsShownAsAnErrorAndTheDialogGoesOn) {
 }
 
 TEST_F(DialogLogicTest, FolderOpensThePathAsGiven) {
-  logic.OnOpenFolder("/tmp/some folder; rm -rf ~");
-  EXPECT_EQ(folders.opened, std::vector<fs::path>{"/tmp/some folder; rm -rf ~"});
+  const fs::path folder = dir / "some folder; rm -rf ~";
+  fs::create_directories(folder);
+  logic.OnOpenFolder(folder);
+  EXPECT_EQ(folders.opened, std::vector<fs::path>{folder});
   EXPECT_TRUE(shown.messages.empty());
+}
+
+// The desktop's file manager would say nothing, or only on standard error.
+TEST_F(DialogLogicTest, FolderSaysSoWhenTheBoxNamesNoFolder) {
+  const fs::path missing = dir / "packages";
+  const fs::path file = FileWith("a.name=A\n");
+  logic.OnOpenFolder(missing);
+  logic.OnOpenFolder(file);
+  EXPECT_TRUE(folders.opened.empty());
+  EXPECT_EQ(Texts(),
+            (std::vector<std::u16string>{
+                u"The folder " + DecodedText(FromBytes(missing.string())) + u" does not exist",
+                DecodedText(FromBytes(file.string())) + u" is not a folder"}));
 }
 
 TEST(DialogLogicWithoutMemoryTest, SaysSoAndThenDoesNothing) {
@@ -259,7 +274,8 @@ TEST_F(DialogLogicTest, LeavingAFileWithChangesAsksFirst) {
 }
 
 TEST_F(DialogLogicTest, ASaveThatLeavesAMenuEmptyAsksFirst) {
-  const fs::path path = FileWith(kThree);
+  const std::string file = "menu.cpu=Processor\n" + std::string(kThree);
+  const fs::path path = FileWith(file);
   logic.OnDropFiles({path});
   boards.selected = 1;
   logic.OnBoardSelChange();
@@ -271,9 +287,12 @@ TEST_F(DialogLogicTest, ASaveThatLeavesAMenuEmptyAsksFirst) {
   questions.script = {Answer::No};
   EXPECT_FALSE(logic.OnSave());
   ASSERT_EQ(questions.asked.size(), 1u);
-  EXPECT_EQ(questions.asked[0], std::u16string(kEmptyMenusQuestion) + u"board nano: menu cpu\n" +
-                                    std::u16string(kSaveAnyway));
-  EXPECT_EQ(test::ReadFile(path), kThree) << "No writes nothing";
+  // As the window shows the board and the menu, with their ids.
+  EXPECT_EQ(questions.asked[0],
+            std::u16string(kEmptyMenusQuestion) +
+                u"Arduino Nano (nano): every item of \"Processor\" (cpu) is unchecked\n" +
+                std::u16string(kSaveAnyway));
+  EXPECT_EQ(test::ReadFile(path), file) << "No writes nothing";
   EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
 
   questions.script = {Answer::Yes};
@@ -334,19 +353,18 @@ TEST_P(RefusedLoadTest, LeavesTheLoadedFileItsChecksAndItsTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedLoadTest,
-    testing::Values(
-        RefusedLoadCase{"missing", [](const fs::path& d) { return d / "missing.txt"; }},
-        RefusedLoadCase{"a_folder",
-                        [](const fs::path& d) {
-                          fs::create_directories(d / "folder");
-                          return d / "folder";
-                        }},
-        RefusedLoadCase{"a_zero_byte_late_in_the_file",
-                        [](const fs::path& d) {
-                          using namespace std::string_literals;
-                          test::WriteFile(d / "utf16.txt", "a.name=A\nb.name=B\n\0"s);
-                          return d / "utf16.txt";
-                        }}),
+    testing::Values(RefusedLoadCase{"missing", [](const fs::path& d) { return d / "missing.txt"; }},
+                    RefusedLoadCase{"a_folder",
+                                    [](const fs::path& d) {
+                                      fs::create_directories(d / "folder");
+                                      return d / "folder";
+                                    }},
+                    RefusedLoadCase{"a_zero_byte_late_in_the_file",
+                                    [](const fs::path& d) {
+                                      using namespace std::string_literals;
+                                      test::WriteFile(d / "utf16.txt", "a.name=A\nb.name=B\n\0"s);
+                                      return d / "utf16.txt";
+                                    }}),
     test::CaseName());
 
 // A copy left by an interrupted Save is offered back before the file loads.

@@ -346,7 +346,7 @@ class MainDialogTest : public QObject {
     m_ui->questions.script = {Answer::Yes};
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
     QCOMPARE(m_ui->questions.asked.size(), 1);  // uno's cpu menu is left with no checked item
-    QVERIFY(m_ui->questions.asked[0].contains(QStringLiteral("board uno: menu cpu")));
+    QVERIFY(m_ui->questions.asked[0].contains(QStringLiteral("Arduino Uno (uno): every item of")));
 
     QCOMPARE(ReadAll(path), QByteArray("uno.name=Arduino Uno\n"
                                        "#uno.menu.cpu.a=A\n"
@@ -719,9 +719,18 @@ class MainDialogTest : public QObject {
 
   void folderOpensTheTextOfTheBox() {
     QLineEdit& edit = m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT);
-    edit.setText(QStringLiteral("/tmp/some folder; rm -rf ~"));
+    const QString missing = m_dir->filePath(QStringLiteral("missing"));
+    edit.setText(missing);
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_FOLDER_BUTTON), Qt::LeftButton);
-    QCOMPARE(m_ui->folders.opened, QStringList{QStringLiteral("/tmp/some folder; rm -rf ~")});
+    QVERIFY(m_ui->folders.opened.isEmpty());
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("The folder ") + missing +
+                                               QStringLiteral(" does not exist")});
+    m_ui->messages.messages.clear();
+    const QString folder = m_dir->filePath(QStringLiteral("some folder; rm -rf ~"));
+    QVERIFY(QDir().mkpath(folder));
+    edit.setText(folder);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_FOLDER_BUTTON), Qt::LeftButton);
+    QCOMPARE(m_ui->folders.opened, QStringList{folder});
     QVERIFY(m_ui->messages.messages.empty());
   }
 

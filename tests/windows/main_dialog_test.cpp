@@ -247,7 +247,7 @@ TEST_F(Win32DialogTest, SaveAsksAboutAnEmptyMenuAndTheAnswerDecides) {
   ClickButton(Control(IDC_SAVE_BUTTON));
   Pump(hwnd);
   ASSERT_EQ(questions.asked.size(), 1u);
-  EXPECT_NE(questions.asked[0].find(u"board uno: menu cpu"), std::u16string::npos);
+  EXPECT_NE(questions.asked[0].find(u"Arduino Uno (uno): every item of"), std::u16string::npos);
   EXPECT_EQ(test::ReadFile(path), kFixture) << "No writes nothing";
   questions.script = {Answer::Yes};
   ClickButton(Control(IDC_SAVE_BUTTON));
@@ -383,10 +383,19 @@ TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
 }
 
 TEST_F(Win32DialogTest, FolderOpensTheTextOfTheBoxAndTheFileAtStartLoads) {
-  ::SetDlgItemTextW(hwnd, IDC_FOLDER_EDIT, L"C:\\some where");
+  ::SetDlgItemTextW(hwnd, IDC_FOLDER_EDIT, (dir / "missing").wstring().c_str());
   ClickButton(Control(IDC_FOLDER_BUTTON));
   Pump(hwnd);
-  EXPECT_EQ(folders.opened, std::vector<fs::path>{fs::path(L"C:\\some where")});
+  EXPECT_TRUE(folders.opened.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text.rfind(u"The folder ", 0), 0u);
+  messages.messages.clear();
+  const fs::path folder = dir / "some where";
+  fs::create_directories(folder);
+  ::SetDlgItemTextW(hwnd, IDC_FOLDER_EDIT, folder.wstring().c_str());
+  ClickButton(Control(IDC_FOLDER_BUTTON));
+  Pump(hwnd);
+  EXPECT_EQ(folders.opened, std::vector<fs::path>{folder});
 
   const fs::path release = dir / "packages" / "rp2040" / "hardware" / "rp2040" / "4.7.1";
   fs::create_directories(release);
