@@ -151,9 +151,19 @@ void ListBox::FlipCheck(int row) {
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
-  // Only the left button selects; the right one asks the dialog for its context menu.
+  // The left button selects and checks; the right one selects the row it is on, as a click
+  // would, before the dialog opens its context menu, so that the menu visibly acts on that row.
   const QPoint position = event->position().toPoint();
-  if (event->button() != Qt::LeftButton || !indexAt(position).isValid()) {
+  const QModelIndex under = indexAt(position);
+  if (event->button() == Qt::RightButton && under.isValid() && under.row() != SelectedRow()) {
+    {
+      const QSignalBlocker blocker(this);
+      selectionModel()->setCurrentIndex(
+          under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    emit userSelectionChanged();
+  }
+  if (event->button() != Qt::LeftButton || !under.isValid()) {
     event->accept();
     return;
   }

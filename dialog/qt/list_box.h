@@ -16,7 +16,8 @@ class ListRowsModel;
 // - a click in a row's check box flips the check, selects the row and then sends userCheckChanged,
 //   so the clicked row is the selected row when the check change is handled;
 // - the space bar flips the check of the caret row and sends userCheckChanged, without selecting;
-// - every click on a row and every selection move by the keyboard sends userSelectionChanged;
+// - every click on a row and every selection move by the keyboard sends userSelectionChanged; a
+//   right click on a row that is not selected selects it, and sends it, before the context menu;
 // - nothing done from code (filling, emptying, setting checks) sends anything, and a list that is
 //   filled, shown or focused has no selected row until the user selects one;
 // - once a row is selected, some row stays selected until the list is emptied (Ctrl+click does

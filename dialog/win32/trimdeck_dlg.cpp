@@ -399,6 +399,12 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
     for (int r = 0; index >= 0 && r < m_boardList->RowCount(); ++r) {
       if (m_boardList->ViewIndex(r) == index) row = r;
     }
+    // The row that the menu acts on is selected first, as a click would, so that "Check only
+    // this board" visibly names it.
+    if (row >= 0 && row != m_boardList->SelectedRow()) {
+      m_boardList->SelectRow(row);
+      m_logic->OnBoardSelChange();
+    }
   } else if (under == m_itemList->hwnd()) {
     place = MenuPlace::ItemList;
   }

@@ -83,12 +83,19 @@ class ListBoxTest : public QObject {
     QCOMPARE(list.SelectedRow(), 1);
   }
 
-  void theRightButtonDoesNotSelect() {
+  // The row of a context menu is selected before the menu opens; its check stays.
+  void theRightButtonSelectsTheRowItIsOnAndChecksNothing() {
     ListBox& list = Shown(ListBox::Checks::CheckBoxes, 2);
     QSignalSpy selections(&list, &ListBox::userSelectionChanged);
+    QSignalSpy checks(&list, &ListBox::userCheckChanged);
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, list.CheckBoxRect(1).center());
+    QCOMPARE(list.SelectedRow(), 1);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(checks.count(), 0);
+    QCOMPARE(list.Check(1), 0);
+    // A right click on the selected row sends nothing.
     QTest::mouseClick(list.viewport(), Qt::RightButton, {}, RowTextPoint(list, 1));
-    QCOMPARE(list.SelectedRow(), -1);
-    QCOMPARE(selections.count(), 0);
+    QCOMPARE(selections.count(), 1);
   }
 
   void aFilledShownAndFocusedListHasNoSelectedRow() {

@@ -546,6 +546,8 @@ class MainDialogTest : public QObject {
                       RowTextPoint(m_ui->boards(), row));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu != nullptr);
+    QCOMPARE(m_ui->boards().SelectedRow(), row);  // the row that the menu names, selected first
+    QVERIFY(m_ui->menus().RowCount() > 0);
     QStringList texts;
     for (QAction* action : menu->actions()) {
       if (!action->isSeparator()) texts.append(action->text());

@@ -380,6 +380,8 @@ TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 1}));
   EXPECT_EQ(dialog->table()->board(1).state, Checked);
   EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+  EXPECT_EQ(dialog->boards().SelectedRow(), 1) << "the row under the pointer is selected first";
+  EXPECT_EQ(dialog->menus().RowCount(), 1) << "and its menus are listed";
 }
 
 TEST_F(Win32DialogTest, FolderOpensTheTextOfTheBoxAndTheFileAtStartLoads) {
