@@ -111,6 +111,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
 }
 
 void DialogLogic::RelistBoards() {
+  m_hiddenSelection = -1;
   ListBoards(*m_boards, m_lists.boards);
   ApplyFilter();
 }
@@ -151,6 +152,7 @@ void DialogLogic::OfferRememberedSelection() {
 }
 
 void DialogLogic::OnBoardSelChange() {
+  m_hiddenSelection = -1;
   RunHandler([&] { ListBoardMenus(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
 }
 
@@ -264,6 +266,9 @@ void DialogLogic::OnFilterChange(std::u16string_view filter) {
 }
 
 void DialogLogic::ApplyFilter() {
+  // A list may forget the selection of a row that it hides (the Win32 one does).
+  int selected = m_lists.boards.SelectedRow();
+  if (selected < 0) selected = m_hiddenSelection;
   for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
     const BoardRecord& board = m_boards->board(row);
     const bool shown =
@@ -271,6 +276,19 @@ void DialogLogic::ApplyFilter() {
         FoldCase(DecodedText(board.displayName)).find(m_filter) != std::u16string::npos ||
         FoldCase(DecodedText(board.boardId)).find(m_filter) != std::u16string::npos;
     m_lists.boards.SetRowHidden(row, !shown);
+  }
+  if (selected < 0 || selected >= m_lists.boards.RowCount()) return;
+  if (m_lists.boards.IsRowHidden(selected)) {
+    // The menus and items of a board that is no longer shown are not shown either.
+    if (m_hiddenSelection != selected) {
+      m_lists.menus.ResetContent();
+      m_lists.items.ResetContent();
+    }
+    m_hiddenSelection = selected;
+  } else if (m_hiddenSelection == selected) {
+    m_hiddenSelection = -1;
+    m_lists.boards.SelectRow(selected);
+    ListBoardMenus(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
   }
 }
 

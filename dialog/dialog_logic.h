@@ -140,6 +140,8 @@ class DialogLogic {
   std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
+  // The selected board while the filter hides it, to select again once it is shown; -1 for none.
+  int m_hiddenSelection = -1;
   FileStamp m_fileStamp;
 };
 

@@ -24,6 +24,8 @@ class ListRows {
   [[nodiscard]] virtual int RowCount() const = 0;
   // The index of the selected row, or -1 when no row is selected.
   [[nodiscard]] virtual int SelectedRow() const = 0;
+  // Selects the row (none for -1) and sends no notification.
+  virtual void SelectRow(int row) = 0;
   // The whole text of the row as it was added. Throws InvalidArgumentError for a row that is not
   // there, -1 included.
   [[nodiscard]] virtual std::u16string Text(int row) const = 0;
@@ -74,6 +76,7 @@ class MemoryListRows : public CheckListRows {
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(rows.size()); }
   [[nodiscard]] int SelectedRow() const override { return selected; }
+  void SelectRow(int row) override { selected = row; }
   [[nodiscard]] std::u16string Text(int row) const override;
   [[nodiscard]] int Check(int row) const override;
   void SetCheck(int row, int check) override;

@@ -192,6 +192,31 @@ TEST_F(DialogLogicTest, TheFilterHidesBoardsWhoseNameAndIdLackTheTextAndKeepsThe
       << "checking a board in bulk checks its items";
 }
 
+// The menus and items on the right belong to the selected board: hidden by the filter, it takes
+// them along; shown again, it is selected again with them. A list that forgets the selection of a
+// hidden row (the Win32 one) gets it back.
+TEST_F(DialogLogicTest, TheFilterHidingTheSelectedBoardEmptiesItsMenusUntilItIsShownAgain) {
+  for (const bool forgets : {false, true}) {
+    SCOPED_TRACE(forgets ? "a list that forgets" : "a list that keeps the selection");
+    logic.OnDropFiles({TrimmedFileWith(kThree)});
+    boards.selected = 0;
+    logic.OnBoardSelChange();
+    menus.selected = 0;
+    logic.OnMenuSelChange();
+    ASSERT_EQ(items.rows.size(), 2u);
+    logic.OnFilterChange(u"nano");
+    if (forgets) boards.selected = -1;
+    EXPECT_TRUE(menus.rows.empty());
+    EXPECT_TRUE(items.rows.empty());
+    logic.OnFilterChange(u"n");  // in "uno" too
+    EXPECT_EQ(boards.selected, 0);
+    EXPECT_EQ(menus.rows, (Rows{{u"cpu", false}}));
+    logic.OnFilterChange(u"");
+    EXPECT_EQ(boards.selected, 0);
+    EXPECT_EQ(menus.rows.size(), 1u);
+  }
+}
+
 // arduino-pico's "L'atelier d'Arnoz DudesCab": the name as the IDE shows it, quotes and all.
 TEST_F(DialogLogicTest, ANameWithApostrophesIsListedAndFoundAsTheFileWritesIt) {
   logic.OnDropFiles({TrimmedFileWith("DudesCab.name=L'atelier d'Arnoz DudesCab\nb.name=B\n")});

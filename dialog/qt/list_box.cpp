@@ -92,6 +92,18 @@ int ListBox::SelectedRow() const {
   return selected.isEmpty() ? -1 : selected.front().row();
 }
 
+void ListBox::SelectRow(int row) {
+  const QSignalBlocker blocker(this);
+  if (row < 0 || row >= RowCount()) {
+    selectionModel()->clearSelection();
+    return;
+  }
+  const QModelIndex index = m_rows->index(row);
+  selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
 std::u16string ListBox::Text(int row) const {
   if (row < 0 || row >= RowCount()) {
     throw InvalidArgumentError(row < 0 ? "No row of the list is selected"

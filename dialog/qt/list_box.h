@@ -39,6 +39,7 @@ class ListBox : public QListView, public CheckListRows {
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override;
   [[nodiscard]] int SelectedRow() const override;
+  void SelectRow(int row) override;
   [[nodiscard]] std::u16string Text(int row) const override;
   [[nodiscard]] int Check(int row) const override;
   void SetCheck(int row, int check) override;

@@ -206,6 +206,10 @@ int ListBoxRows::SelectedRow() const {
   return selected == LB_ERR || selected >= RowCount() ? -1 : selected;
 }
 
+void ListBoxRows::SelectRow(int row) {
+  ::SendMessageW(m_list, LB_SETCURSEL, row < 0 || row >= RowCount() ? -1 : row, 0);
+}
+
 std::u16string ListBoxRows::Text(int row) const {
   if (row < 0 || row >= RowCount()) NoSuchRow(row);
   return m_texts[static_cast<std::size_t>(row)];

@@ -46,7 +46,7 @@ class ListViewRows : public CheckListRows {
   // Makes the one column as wide as the list's inside, after the list was resized.
   void FitColumn();
   // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.
-  void SelectRow(int row);
+  void SelectRow(int row) override;
   // The tip of the view's item `index`: the row's text where the row shows its label, else empty.
   [[nodiscard]] std::u16string TipOf(int index) const;
   // The view's index of a row, -1 when the row is hidden.
@@ -83,6 +83,7 @@ class ListBoxRows : public ListRows {
   [[nodiscard]] bool IsRowHidden(int row) const override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_texts.size()); }
   [[nodiscard]] int SelectedRow() const override;
+  void SelectRow(int row) override;
   [[nodiscard]] std::u16string Text(int row) const override;
   [[nodiscard]] HWND hwnd() const { return m_list; }
 

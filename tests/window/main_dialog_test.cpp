@@ -508,13 +508,24 @@ class MainDialogTest : public QObject {
   void theFilterHidesBoardsAndASaveWritesTheirChecks() {
     const QString path = Fixture();
     m_ui->Drop(path);
-    ClickCheckBox(m_ui->boards(), 0);  // Uno off
+    ClickCheckBox(m_ui->boards(), 0);  // Uno off, and selected
+    ClickRowText(m_ui->menus(), 0);
+    QVERIFY(m_ui->items().RowCount() > 0);
     QTest::keyClick(&m_ui->dialog(), Qt::Key_F, Qt::ControlModifier);
     QLineEdit& filter = m_ui->Control<QLineEdit>(IDC_FILTER_EDIT);
     QCOMPARE(QApplication::focusWidget(), &filter);
     QTest::keyClicks(&filter, QStringLiteral("MEGA"));
     QVERIFY(m_ui->boards().isRowHidden(0));
     QVERIFY(!m_ui->boards().isRowHidden(1));
+    // The menus and items of the hidden Uno go with it, and come back with it.
+    QCOMPARE(m_ui->menus().RowCount() + m_ui->items().RowCount(), 0);
+    QTest::keyClick(&filter, Qt::Key_Backspace);
+    QTest::keyClick(&filter, Qt::Key_Backspace);
+    QTest::keyClick(&filter, Qt::Key_Backspace);
+    QTest::keyClick(&filter, Qt::Key_Backspace);
+    QCOMPARE(m_ui->boards().SelectedRow(), 0);
+    QVERIFY(m_ui->menus().RowCount() > 0);
+    QTest::keyClicks(&filter, QStringLiteral("MEGA"));
     ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
     QTest::keyClick(&m_ui->dialog(), Qt::Key_F, Qt::ControlModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

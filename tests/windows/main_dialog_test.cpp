@@ -280,14 +280,19 @@ TEST_F(Win32DialogTest, EnterAtStartEndsTheProgram) {
 
 TEST_F(Win32DialogTest, TheFilterHidesBoardsAndEscapeInItEmptiesItFirst) {
   Drop({Fixture()});
+  ClickText(dialog->boards(), 0);
+  ASSERT_GT(dialog->menus().RowCount(), 0);
   ::SetFocus(Control(IDC_FILTER_EDIT));
   ::SetDlgItemTextW(hwnd, IDC_FILTER_EDIT, L"MEGA");
   Pump(hwnd);
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{-1, 0})) << "Uno hidden";
+  EXPECT_EQ(dialog->menus().RowCount(), 0) << "its menus go with it";
   Key(Control(IDC_FILTER_EDIT), VK_ESCAPE);
   Pump(hwnd);
   EXPECT_FALSE(dialog->ended());
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(dialog->boards().SelectedRow(), 0) << "Uno is selected again, with its menus";
+  EXPECT_GT(dialog->menus().RowCount(), 0);
   EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT));
   Key(Control(IDC_FILTER_EDIT), VK_ESCAPE);
   Pump(hwnd);
