@@ -161,7 +161,10 @@ void DialogLogic::OnMenuSelChange() {
 }
 
 void DialogLogic::OnBoardCheckChange() {
-  RunHandler([&] { StoreBoardChecks(*m_boards, m_lists.boards); });
+  RunHandler([&] {
+    StoreBoardChecks(*m_boards, m_lists.boards);
+    MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
+  });
 }
 
 void DialogLogic::OnItemCheckChange() {
@@ -305,6 +308,7 @@ void DialogLogic::OnSetShownBoards(bool checked) {
       m_lists.boards.SetCheck(row, board.state == Checked ? 1 : 0);
     }
     RelistShownItems();
+    MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
   });
 }
 
@@ -316,12 +320,20 @@ void DialogLogic::OnCheckOnlyBoard(int row) {
       m_lists.boards.SetCheck(r, m_boards->board(r).state == Checked ? 1 : 0);
     }
     RelistShownItems();
+    MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
   });
 }
 
 void DialogLogic::OnSetShownItems(bool checked) {
   RunHandler([&] {
     if (m_lists.items.RowCount() == 0) return;
+    // Check all and Uncheck all pass over what is not available: an unchecked board's items, the
+    // items that the package's author commented out.
+    const auto board =
+        m_lists.boards.SelectedRow() < 0
+            ? std::nullopt
+            : m_boards->FindBoardByDisplayName(m_lists.boards.Text(m_lists.boards.SelectedRow()));
+    if (board && m_boards->board(*board).state != Checked) return;
     for (int row = 0; row < m_lists.items.RowCount(); ++row) {
       m_lists.items.SetCheck(row, checked ? 1 : 0);
     }

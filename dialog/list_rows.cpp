@@ -26,6 +26,12 @@ void MemoryListRows::SetRowHidden(int row, bool hidden) {
   if (row >= 0 && row < RowCount()) rows[static_cast<std::size_t>(row)].hidden = hidden;
 }
 
+void MemoryListRows::SetRowAvailable(int row, bool available, std::u16string_view tip) {
+  if (row < 0 || row >= RowCount()) return;
+  rows[static_cast<std::size_t>(row)].available = available;
+  rows[static_cast<std::size_t>(row)].tip = tip;
+}
+
 bool MemoryListRows::IsRowHidden(int row) const {
   return row >= 0 && row < RowCount() && rows[static_cast<std::size_t>(row)].hidden;
 }

@@ -20,6 +20,10 @@ class ListRows {
   // Hides or shows a row; a hidden row keeps its place, its text and its check.
   virtual void SetRowHidden(int row, bool hidden) = 0;
   [[nodiscard]] virtual bool IsRowHidden(int row) const = 0;
+  // A row that is not available is shown greyed, still readable and selectable, and the user
+  // cannot change its check; `tip`, where not empty, is its tip instead of its text. Rows are
+  // available when added.
+  virtual void SetRowAvailable(int row, bool available, std::u16string_view tip) = 0;
 
   [[nodiscard]] virtual int RowCount() const = 0;
   // The index of the selected row, or -1 when no row is selected.
@@ -61,7 +65,13 @@ class MemoryListRows : public CheckListRows {
     bool checked;
     std::u16string label = {};
     bool hidden = false;
-    bool operator==(const Row&) const = default;
+    bool available = true;
+    std::u16string tip = {};
+    // What a row holds; whether it is available, and its tip, are looked at on their own.
+    bool operator==(const Row& other) const {
+      return text == other.text && checked == other.checked && label == other.label &&
+             hidden == other.hidden;
+    }
   };
 
   using CheckListRows::AddRow;
@@ -74,6 +84,7 @@ class MemoryListRows : public CheckListRows {
   }
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
+  void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(rows.size()); }
   [[nodiscard]] int SelectedRow() const override { return selected; }
   void SelectRow(int row) override { selected = row; }

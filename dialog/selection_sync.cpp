@@ -20,7 +20,51 @@ void ListBoards(const BoardTable& table, ListRows& boards) {
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& record = table.board(b);
     boards.AddRow(record.displayName, record.state == CheckState::Checked);
+    if (record.authorCommented) boards.SetRowAvailable(b, false, kCommentedOutTip);
   }
+}
+
+namespace {
+
+// The record of the selected board; none without a selection.
+const BoardRecord* SelectedBoard(const BoardTable& table, const ListRows& boards) {
+  if (boards.SelectedRow() < 0) return nullptr;
+  const auto board = table.FindBoardByDisplayName(boards.Text(boards.SelectedRow()));
+  return board ? &table.board(*board) : nullptr;
+}
+
+void MarkAvailableMenus(const BoardTable& table, const ListRows& boards, ListRows& menus) {
+  const BoardRecord* record = SelectedBoard(table, boards);
+  if (record == nullptr) return;
+  const bool active = record->state == CheckState::Checked;
+  for (int m = 0; m < menus.RowCount() && m < static_cast<int>(record->menus.size()); ++m) {
+    menus.SetRowAvailable(m, active, {});
+  }
+}
+
+void MarkAvailableItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
+                        ListRows& items) {
+  if (boards.SelectedRow() < 0 || menus.SelectedRow() < 0) return;
+  const auto board = table.FindBoardByDisplayName(boards.Text(boards.SelectedRow()));
+  if (!board) return;
+  const BoardRecord& record = table.board(*board);
+  const bool active = record.state == CheckState::Checked;
+  const auto menu = table.FindMenu(*board, menus.Text(menus.SelectedRow()));
+  if (!menu) return;
+  const MenuRecord& shown = record.menus[*menu];
+  for (int k = 0; k < items.RowCount() && k < static_cast<int>(shown.items.size()); ++k) {
+    const bool byAuthor = shown.items[k].authorCommented;
+    items.SetRowAvailable(k, active && !byAuthor,
+                          byAuthor ? kCommentedOutTip : std::u16string_view());
+  }
+}
+
+}  // namespace
+
+void MarkAvailableRows(const BoardTable& table, const ListRows& boards, ListRows& menus,
+                       ListRows& items) {
+  MarkAvailableMenus(table, boards, menus);
+  MarkAvailableItems(table, boards, menus, items);
 }
 
 void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
@@ -34,6 +78,7 @@ void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& m
   for (const MenuRecord& menu : record.menus) {
     menus.AddRow(menu.name, false, table.MenuTitle(menu.name).value_or(u""));
   }
+  MarkAvailableMenus(table, boards, menus);
 }
 
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
@@ -57,6 +102,7 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
       items.SetRowHeight(items.RowHeight() & 0xFFFF);
     }
   }
+  MarkAvailableItems(table, boards, menus, items);
 }
 
 void StoreBoardChecks(BoardTable& table, CheckListRows& boards) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // What the window's lists do to the board table, and the table to the lists. The board list has a
 // row per record of the table in table order; the menu list shows the menus of the selected board
 // and the item list the items of the selected menu. A row finds its record by its text (boards,
@@ -38,6 +40,16 @@ void StoreBoardChecks(BoardTable& table, CheckListRows& boards);
 // After a check of the item list changed: every item of the menu shown takes its row's check. The
 // board's own state does not change. An item that the package's author commented out stays
 // unchecked, and so does its row.
+// The tip of a board or item that the package's author commented out.
+inline constexpr std::u16string_view kCommentedOutTip = u"Commented out in the package's file";
+
+// What the rows of the selected board's menus and items can be: a Save comments out every line of
+// an unchecked board whatever its items' checks, so its menus and items are not available; nor is
+// an item that the package's author commented out. ListBoardMenus and ListMenuItems mark them;
+// after a board's check changed, this marks the rows shown again.
+void MarkAvailableRows(const BoardTable& table, const ListRows& boards, ListRows& menus,
+                       ListRows& items);
+
 void StoreItemChecks(BoardTable& table, const ListRows& boards, const ListRows& menus,
                      CheckListRows& items);
 

@@ -10,6 +10,7 @@
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
 #include "dialog/questions.h"
+#include "dialog/selection_sync.h"
 #include "platform/handler_end.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
@@ -239,9 +240,45 @@ TEST_F(DialogLogicTest, CheckOnlyThisBoardKeepsOneAndUnchecksTheRest) {
       (Rows{{u"Arduino Uno", false}, {u"Arduino Nano", false}, {u"Arduino Y\u00C3\u00BAn", true}}));
   EXPECT_EQ(logic.table()->GetBoardState(u"nano"), Unchecked);
   EXPECT_EQ(logic.table()->GetBoardState(u"yun"), Checked);
+  // Nano's items are now those of an unchecked board, which a Save comments out whatever their
+  // checks: not available, their checks kept, and Uncheck all passes over them.
+  ASSERT_EQ(items.rows.size(), 1u);
+  EXPECT_FALSE(items.rows[0].available);
+  EXPECT_FALSE(menus.rows[0].available);
   logic.OnSetShownItems(false);
-  EXPECT_EQ(items.rows, (Rows{{u"a", false, u"A"}}));
-  EXPECT_EQ(logic.table()->GetItemState(u"nano", u"cpu", u"a"), Unchecked);
+  EXPECT_EQ(items.rows, (Rows{{u"a", true, u"A"}}));
+  EXPECT_EQ(logic.table()->GetItemState(u"nano", u"cpu", u"a"), Checked);
+}
+
+// What the window shows is what a Save writes: an unchecked board's menus and items are shown
+// as not available until the board is checked again; what the package's author commented out is
+// not available, with a tip that says why.
+TEST_F(DialogLogicTest, RowsThatASaveWouldNotWriteAsShownAreNotAvailable) {
+  logic.OnDropFiles({FileWith(kThree)});
+  EXPECT_TRUE(boards.rows[0].available);
+  EXPECT_FALSE(boards.rows[2].available) << "yun, commented by the author";
+  EXPECT_EQ(boards.rows[2].tip, kCommentedOutTip);
+  boards.selected = 0;
+  logic.OnBoardSelChange();
+  menus.selected = 0;
+  logic.OnMenuSelChange();
+  ASSERT_EQ(items.rows.size(), 2u);
+  EXPECT_TRUE(items.rows[0].available);
+  EXPECT_FALSE(items.rows[1].available) << "uno's cpu b, commented by the author";
+  EXPECT_EQ(items.rows[1].tip, kCommentedOutTip);
+
+  boards.rows[0].checked = false;
+  logic.OnBoardCheckChange();
+  EXPECT_FALSE(menus.rows[0].available);
+  EXPECT_FALSE(items.rows[0].available);
+  EXPECT_TRUE(items.rows[0].checked) << "its check is kept";
+  EXPECT_TRUE(items.rows[0].tip.empty());
+
+  boards.rows[0].checked = true;
+  logic.OnBoardCheckChange();
+  EXPECT_TRUE(menus.rows[0].available);
+  EXPECT_TRUE(items.rows[0].available);
+  EXPECT_FALSE(items.rows[1].available);
 }
 
 // What the package's author commented out (in the file before its first Save) is never checked:

@@ -33,6 +33,17 @@ class RowDelegate : public QStyledItemDelegate {
     return false;
   }
 
+ protected:
+  // A row that is not available is drawn as a disabled one: greyed, its box too.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(ListRowsModel::kAvailableRole).toBool()) {
+      option->state &= ~QStyle::State_Enabled;
+      option->palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+  }
+
+ public:
   QRect CheckBoxRect(QStyleOptionViewItem option, const QModelIndex& index,
                      const QWidget* widget) const {
     initStyleOption(&option, index);
@@ -77,6 +88,12 @@ void ListBox::AddRow(std::u16string_view text, bool checked, std::u16string_view
 void ListBox::SetRowHidden(int row, bool hidden) {
   const QSignalBlocker blocker(this);
   setRowHidden(row, hidden);
+}
+
+void ListBox::SetRowAvailable(int row, bool available, std::u16string_view tip) {
+  if (row < 0 || row >= RowCount()) return;
+  const QSignalBlocker blocker(this);
+  m_rows->SetAvailable(row, available, tip);
 }
 
 bool ListBox::IsRowHidden(int row) const {
@@ -158,8 +175,10 @@ int ListBox::RowInCheckBox(QPoint viewportPosition) const {
   return index.row();
 }
 
-void ListBox::FlipCheck(int row) {
+bool ListBox::FlipCheck(int row) {
+  if (!m_rows->IsAvailable(row)) return false;
   SetCheck(row, Check(row) == 1 ? 0 : 1);
+  return true;
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
@@ -180,10 +199,10 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const int checkRow = RowInCheckBox(position);
-  if (checkRow >= 0) FlipCheck(checkRow);
+  const bool flipped = checkRow >= 0 && FlipCheck(checkRow);
   m_clickOnRow = true;
   QListView::mousePressEvent(event);
-  if (checkRow >= 0) emit userCheckChanged();
+  if (flipped) emit userCheckChanged();
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -210,10 +229,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     // The caret stands on the first row until the user moves it.
     const int current = currentIndex().row();
     const int caret = current >= 0 ? current : (RowCount() > 0 ? 0 : -1);
-    if (caret >= 0) {
-      FlipCheck(caret);
-      emit userCheckChanged();
-    }
+    if (caret >= 0 && FlipCheck(caret)) emit userCheckChanged();
     event->accept();
     return;
   }

@@ -37,6 +37,7 @@ class ListBox : public QListView, public CheckListRows {
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
+  void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
   [[nodiscard]] int RowCount() const override;
   [[nodiscard]] int SelectedRow() const override;
   void SelectRow(int row) override;
@@ -63,7 +64,8 @@ class ListBox : public QListView, public CheckListRows {
       const QModelIndex& index, const QEvent* event) const override;
 
  private:
-  void FlipCheck(int row);
+  // Flips the check of an available row; false, changing nothing, for one that is not.
+  bool FlipCheck(int row);
   [[nodiscard]] int RowInCheckBox(QPoint viewportPosition) const;
   // The least height of a row: its check box's height and one pixel, or a line of text.
   [[nodiscard]] int LeastRowHeight() const;

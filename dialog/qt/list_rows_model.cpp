@@ -15,7 +15,7 @@ void ListRowsModel::Clear() {
 void ListRowsModel::Append(std::u16string_view text, bool checked, std::u16string_view label) {
   const int at = Count();
   beginInsertRows({}, at, at);
-  m_rows.push_back({m_text.Keep(text), m_text.Keep(label), checked});
+  m_rows.push_back({m_text.Keep(text), m_text.Keep(label), {}, checked, true});
   endInsertRows();
 }
 
@@ -24,6 +24,16 @@ void ListRowsModel::SetChecked(int row, bool checked) {
   m_rows[Index(row)].checked = checked;
   const QModelIndex changed = index(row);
   emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void ListRowsModel::SetAvailable(int row, bool available, std::u16string_view tip) {
+  Row& changed = m_rows[Index(row)];
+  if (changed.available == available && changed.tip == tip) return;
+  changed.available = available;
+  // Rows are marked again after each check of their board: a tip kept once stays.
+  if (changed.tip != tip) changed.tip = m_text.Keep(tip);
+  const QModelIndex at = index(row);
+  emit dataChanged(at, at, {kAvailableRole, Qt::ToolTipRole});
 }
 
 int ListRowsModel::rowCount(const QModelIndex& parent) const {
@@ -37,7 +47,9 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return ToDisplayText(row.label.empty() ? row.text : row.label);
     case Qt::ToolTipRole:
-      return ToDisplayText(row.text);
+      return row.tip.empty() ? ToDisplayText(row.text) : ToQString(row.tip);
+    case kAvailableRole:
+      return row.available;
     case Qt::CheckStateRole:
       if (!m_checkBoxes) return {};
       return row.checked ? Qt::Checked : Qt::Unchecked;

@@ -24,6 +24,11 @@ class ListRowsModel : public QAbstractListModel {
   [[nodiscard]] std::u16string_view Text(int row) const { return m_rows[Index(row)].text; }
   [[nodiscard]] bool IsChecked(int row) const { return m_rows[Index(row)].checked; }
   void SetChecked(int row, bool checked);
+  [[nodiscard]] bool IsAvailable(int row) const { return m_rows[Index(row)].available; }
+  void SetAvailable(int row, bool available, std::u16string_view tip);
+
+  // Whether the row is available (ListRows::SetRowAvailable), as data of this role.
+  static constexpr int kAvailableRole = Qt::UserRole;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -33,7 +38,9 @@ class ListRowsModel : public QAbstractListModel {
   struct Row {
     std::u16string_view text;
     std::u16string_view label;  // empty where the row shows its text
+    std::u16string_view tip;    // empty where the tip is the text
     bool checked = false;
+    bool available = true;
   };
   static std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 

@@ -100,7 +100,34 @@ bool ListViewRows::IsRowHidden(int row) const {
 std::u16string ListViewRows::TipOf(int index) const {
   if (index < 0 || index >= static_cast<int>(m_shown.size())) return {};
   const Row& row = m_rows[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(index)])];
+  if (!row.tip.empty()) return row.tip;
   return row.label.empty() ? std::u16string() : row.text;
+}
+
+void ListViewRows::SetRowAvailable(int row, bool available, std::u16string_view tip) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  Row& changed = m_rows[static_cast<std::size_t>(row)];
+  if (changed.available == available && changed.tip == tip) return;
+  changed.available = available;
+  changed.tip = tip;
+  const int index = ViewIndex(row);
+  if (index >= 0) ListView_RedrawItems(m_list, index, index);
+}
+
+bool ListViewRows::IsRowAvailable(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_rows[static_cast<std::size_t>(row)].available;
+}
+
+LRESULT ListViewRows::OnCustomDraw(NMLVCUSTOMDRAW& draw) const {
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
+  const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
+  if (index >= m_shown.size() || m_rows[static_cast<std::size_t>(m_shown[index])].available) {
+    return CDRF_DODEFAULT;
+  }
+  draw.clrText = ::GetSysColor(COLOR_GRAYTEXT);
+  return CDRF_NEWFONT;
 }
 
 int ListViewRows::ViewIndex(int row) const {
@@ -166,6 +193,12 @@ ListEvent ListViewRows::OnItemChanged(const NMLISTVIEW& change) {
   const UINT oldImage = change.uOldState & LVIS_STATEIMAGEMASK;
   const UINT newImage = change.uNewState & LVIS_STATEIMAGEMASK;
   if (oldImage != 0 && newImage != 0 && oldImage != newImage) {
+    if (!m_rows[static_cast<std::size_t>(row)].available) {
+      ++m_programChanges;
+      ListView_SetItemState(m_list, change.iItem, oldImage, LVIS_STATEIMAGEMASK);
+      --m_programChanges;
+      return event;
+    }
     m_rows[static_cast<std::size_t>(row)].checked = newImage == StateImage(true);
     // A click in the box of a row that is not selected selects that row first.
     if (SelectedRow() != row) {

@@ -33,6 +33,8 @@ class ListViewRows : public CheckListRows {
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
+  void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
+  [[nodiscard]] bool IsRowAvailable(int row) const;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
   [[nodiscard]] int SelectedRow() const override;
   [[nodiscard]] std::u16string Text(int row) const override;
@@ -41,13 +43,17 @@ class ListViewRows : public CheckListRows {
   [[nodiscard]] int RowHeight() const override { return m_rowHeight; }
   void SetRowHeight(int height) override;
 
-  // Reads an LVN_ITEMCHANGED of this list: what the user did, if anything.
+  // Reads an LVN_ITEMCHANGED of this list: what the user did, if anything. A check that the user
+  // changed on a row that is not available is put back, and not reported.
   ListEvent OnItemChanged(const NMLISTVIEW& change);
+  // Answers an NM_CUSTOMDRAW of this list: rows that are not available are drawn greyed.
+  [[nodiscard]] LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw) const;
   // Makes the one column as wide as the list's inside, after the list was resized.
   void FitColumn();
   // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.
   void SelectRow(int row) override;
-  // The tip of the view's item `index`: the row's text where the row shows its label, else empty.
+  // The tip of the view's item `index`: the row's own tip where it has one, else the row's text
+  // where the row shows its label, else empty.
   [[nodiscard]] std::u16string TipOf(int index) const;
   // The view's index of a row, -1 when the row is hidden.
   [[nodiscard]] int ViewIndex(int row) const;
@@ -59,6 +65,8 @@ class ListViewRows : public CheckListRows {
     std::u16string label;
     bool checked;
     bool hidden = false;
+    bool available = true;
+    std::u16string tip;
   };
   // Puts a row into the view at its place, or takes it out.
   void InsertShown(int row);
@@ -81,6 +89,8 @@ class ListBoxRows : public ListRows {
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
+  // A plain list box draws every row alike: a row that is not available is not shown otherwise.
+  void SetRowAvailable(int, bool, std::u16string_view) override {}
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_texts.size()); }
   [[nodiscard]] int SelectedRow() const override;
   void SelectRow(int row) override;

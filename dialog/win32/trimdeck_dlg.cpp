@@ -181,7 +181,8 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return TRUE;
     case WM_NOTIFY:
-      OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam);
+      ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT,
+                          OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam));
       return TRUE;
     case WM_DROPFILES:
       OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -342,7 +343,12 @@ void CtrimdeckDlg::End(INT_PTR result) {
   }
 }
 
-void CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
+LRESULT CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.code == NM_CUSTOMDRAW &&
+      (header.idFrom == IDC_BOARD_LIST || header.idFrom == IDC_ITEM_LIST)) {
+    ListViewRows* list = header.idFrom == IDC_BOARD_LIST ? m_boardList.get() : m_itemList.get();
+    return list->OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+  }
   if (header.code == LVN_GETINFOTIPW) {
     // A row that shows its label has its id (the name in the file) as its tip.
     auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(lParam);
@@ -353,9 +359,9 @@ void CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
       std::copy_n(text.begin(), count, tip.pszText);
       tip.pszText[count] = L'\0';
     }
-    return;
+    return 0;
   }
-  if (header.code != LVN_ITEMCHANGED) return;
+  if (header.code != LVN_ITEMCHANGED) return 0;
   const auto& change = *reinterpret_cast<const NMLISTVIEW*>(lParam);
   if (header.idFrom == IDC_BOARD_LIST) {
     const ListEvent event = m_boardList->OnItemChanged(change);
@@ -364,6 +370,7 @@ void CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
   } else if (header.idFrom == IDC_ITEM_LIST) {
     if (m_itemList->OnItemChanged(change).checkChanged) m_logic->OnItemCheckChange();
   }
+  return 0;
 }
 
 void CtrimdeckDlg::OnDropFiles(HDROP drop) {

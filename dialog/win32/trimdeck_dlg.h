@@ -71,7 +71,8 @@ class CtrimdeckDlg {
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   BOOL OnInitDialog();
   void OnCommand(int id, int code);
-  void OnNotify(const NMHDR& header, LPARAM lParam);
+  // Answers what the notification asks for (the drawing stage of a list), 0 for the rest.
+  LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
   void OnDropFiles(HDROP drop);
   void OnSysCommand(WPARAM command);
   void OnContextMenu(HWND under, POINT screen);

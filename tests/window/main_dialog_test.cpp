@@ -14,6 +14,7 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
+#include "dialog/qt/list_rows_model.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/questions.h"
 #include "platform/errors.h"
@@ -282,6 +283,10 @@ class MainDialogTest : public QObject {
   void aBoardThatTheAuthorCommentedOutStaysUnchecked() {
     const QString path = Fixture(kFixture);  // no backup: the file as the package has it
     m_ui->Drop(path);
+    const QModelIndex mega = m_ui->boards().model()->index(1, 0);
+    QVERIFY(!mega.data(ListRowsModel::kAvailableRole).toBool());  // drawn greyed
+    QCOMPARE(mega.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Commented out in the package's file"));
     ClickCheckBox(m_ui->boards(), 1);
     QCOMPARE(m_ui->boards().Check(1), 0);
     QCOMPARE(Table().board(1).state, Unchecked);
@@ -331,9 +336,23 @@ class MainDialogTest : public QObject {
              QStringLiteral("m1"));  // the id as the tip
     QCOMPARE(Checks(m_ui->items()), (QList<int>{0, 1}));
     QCOMPARE(m_ui->items().SelectedRow(), -1);
+    // Mega is unchecked: a Save comments out all of its lines, so its menus and items are shown
+    // greyed and their boxes do not change.
+    const auto available = [](ListBox& list, int row) {
+      return list.model()->index(row, 0).data(ListRowsModel::kAvailableRole).toBool();
+    };
+    QVERIFY(!available(m_ui->menus(), 0));
+    QVERIFY(!available(m_ui->items(), 0));
     ClickCheckBox(m_ui->items(), 0);
-    QCOMPARE(ItemState(1, 0, 0), Checked);
-    QCOMPARE(Table().board(1).state, Unchecked);
+    QCOMPARE(Checks(m_ui->items()), (QList<int>{0, 1}));
+    QCOMPARE(ItemState(1, 0, 0), Unchecked);
+    ClickCheckBox(m_ui->boards(), 1);  // Mega on, with all its items
+    QVERIFY(available(m_ui->menus(), 0));
+    ClickRowText(m_ui->menus(), 0);
+    QVERIFY(available(m_ui->items(), 0));
+    ClickCheckBox(m_ui->items(), 0);
+    QCOMPARE(ItemState(1, 0, 0), Unchecked);
+    QCOMPARE(Table().board(1).state, Checked);
   }
 
   void saveWritesTheChecksIntoTheFile() {

@@ -310,6 +310,33 @@ TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
   EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT));
 }
 
+// What the package's author commented out (no backup: the file as the package has it) is greyed,
+// says why in its tip, and its box does not change; an unchecked board's items neither.
+TEST_F(Win32DialogTest, WhatASaveWouldNotWriteAsShownIsNotAvailable) {
+  Drop({Fixture("uno.name=Uno\nuno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n#mega.name=Mega\n")});
+  EXPECT_FALSE(dialog->boards().IsRowAvailable(1));
+  EXPECT_EQ(dialog->boards().TipOf(1), u"Commented out in the package's file");
+  ClickBox(dialog->boards(), 1);
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(dialog->table()->board(1).state, Unchecked);
+
+  ClickText(dialog->boards(), 0);
+  ::SendMessageW(dialog->menus().hwnd(), LB_SETCURSEL, 0, 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDC_MENU_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(dialog->menus().hwnd()));
+  Pump(hwnd);
+  EXPECT_TRUE(dialog->items().IsRowAvailable(0));
+  EXPECT_FALSE(dialog->items().IsRowAvailable(1));
+  ClickBox(dialog->boards(), 0);  // Uno off: its items are not available, their checks kept
+  Pump(hwnd);
+  EXPECT_FALSE(dialog->items().IsRowAvailable(0));
+  ClickBox(dialog->items(), 0);
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->items()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(dialog->table()->board(0).menus[0].items[0].state, Checked);
+}
+
 // Rows show what the IDE shows where the file labels them, and the name in the file as their tip;
 // a drop of the biggest real file lists every board without a box.
 TEST_F(Win32DialogTest, RowsShowLabelsAndTheBiggestPackageShowsEveryBoard) {
