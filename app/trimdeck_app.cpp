@@ -1,6 +1,7 @@
 #include "app/trimdeck_app.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "dialog/qt/app_icon.h"
 #include "dialog/qt/message_boxes.h"
@@ -29,7 +30,8 @@ bool CtrimdeckApp::InitInstance(const std::optional<std::filesystem::path>& file
 
   {
     CtrimdeckDlg dialog;
-    if (file) dialog.OpenFile(*file);
+    // The window shows first and loads then, so that what the load reports stands over it.
+    if (file) QTimer::singleShot(0, &dialog, [&dialog, &file] { dialog.OpenFile(*file); });
     dialog.DoModal();
   }
   return false;

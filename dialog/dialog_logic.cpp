@@ -10,6 +10,7 @@
 #include "catalogue/selection.h"
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
+#include "dialog/load_reports.h"
 #include "dialog/questions.h"
 #include "dialog/selection_sync.h"
 #include "platform/handler_end.h"
@@ -81,10 +82,12 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
       if (!error.empty()) m_reports.Show(FromBytes(error), MessageKind::Error);
     }
   }
+  // What the load reports about single lines is shown after it, one box per text.
+  LoadReports reports(m_reports, file, m_files);
   RunHandler([&] {
     // A file refused before anything of it is read leaves the window as it was: the file it shows
     // stays, with its checks, its title and its path.
-    std::optional<OpenedBoardFile> opened = OpenBoardFile(file, m_reports, m_files);
+    std::optional<OpenedBoardFile> opened = OpenBoardFile(file, reports, m_files);
     if (!opened) return;
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
@@ -103,10 +106,11 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
         }
       }
     } listBoards{*this};
-    const LoadResult loaded = ReadBoardFile(*opened, *m_boards, m_reports, m_files);
+    const LoadResult loaded = ReadBoardFile(*opened, *m_boards, reports, m_files);
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
   });
+  RunHandler([&] { reports.ShowGathered(); });
   OfferRememberedSelection();
 }
 

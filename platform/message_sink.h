@@ -32,12 +32,20 @@ class MessageSink {
   void ShowAt(std::size_t line, std::u16string_view text) {
     ShowAt(line, text, MessageKind::Warning);
   }
+  // A message with more to read on request (the lines that a load's report is about); a sink that
+  // cannot offer it shows the text alone, which says enough.
+  virtual void ShowWithDetails(std::u16string_view text, MessageKind kind,
+                               std::u16string_view details) {
+    (void)details;
+    Show(text, kind);
+  }
 };
 
 struct Message {
   std::u16string text;
   MessageKind kind;
   std::size_t line = 0;  // the line of the file it is about, or 0
+  std::u16string details = {};
   bool operator==(const Message&) const = default;
 };
 
@@ -52,6 +60,10 @@ class RecordingMessageSink : public MessageSink {
   void ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) override {
     messages.push_back({std::u16string(text), kind, line});
   }
+  void ShowWithDetails(std::u16string_view text, MessageKind kind,
+                       std::u16string_view details) override {
+    messages.push_back({std::u16string(text), kind, 0, std::u16string(details)});
+  }
   std::vector<Message> messages;
 };
 
@@ -64,6 +76,10 @@ class OncePerTextMessageSink : public MessageSink {
   using MessageSink::Show;
   void Show(std::u16string_view text, MessageKind kind) override {
     if (m_seen.emplace(text).second) m_shown.Show(text, kind);
+  }
+  void ShowWithDetails(std::u16string_view text, MessageKind kind,
+                       std::u16string_view details) override {
+    if (m_seen.emplace(text).second) m_shown.ShowWithDetails(text, kind, details);
   }
   // Forgets the texts shown so far: the next report of any text is passed on again.
   void Reset() { m_seen.clear(); }

@@ -95,12 +95,33 @@ TEST_F(DialogLogicTest, ALoadEndedByAnErrorListsWhatItReadAndSavesNothing) {
   EXPECT_FALSE(fs::exists(WithSuffix(dir / "boards.txt", kBackupSuffix)));
 }
 
-TEST_F(DialogLogicTest, EachReportIsShownOncePerHandler) {
+// One box per kind of report after the load, saying how many lines and which, with the lines and
+// their keys behind it.
+TEST_F(DialogLogicTest, ALoadsReportsAreShownOncePerTextWithTheirLines) {
   const fs::path path = FileWith("x.menu.cpu.a=A\nx.menu.cpu.b=B\nb.name=B\n");
   logic.OnDropFiles({path});
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{std::u16string(kMenuItemWithoutBoard)});
+  ASSERT_EQ(shown.messages.size(), 1u);
+  EXPECT_EQ(shown.messages[0].text,
+            std::u16string(kMenuItemWithoutBoard) +
+                u": 2 lines of boards.txt (1, 2) name a board that no earlier name line gives; "
+                u"they are left out.");
+  EXPECT_EQ(shown.messages[0].details, u"Line 1: x.menu.cpu.a\nLine 2: x.menu.cpu.b\n");
+  EXPECT_EQ(boards.rows, (Rows{{u"B", true}})) << "the rest of the file is loaded";
   logic.OnDropFiles({path});
-  EXPECT_EQ(Texts().size(), 2u) << "the next handler shows it again";
+  EXPECT_EQ(Texts().size(), 2u) << "the next load shows it again";
+
+  std::string many;
+  for (int i = 0; i < 25; ++i) many += "x.menu.cpu.i" + std::to_string(i) + "=I\n";
+  logic.OnDropFiles({FileWith("one.menu.cpu.a=A\n", "one.txt")});
+  EXPECT_EQ(shown.messages.back().text,
+            std::u16string(kMenuItemWithoutBoard) +
+                u": line 1 of one.txt names a board that no earlier name line gives; it is left "
+                u"out.");
+  logic.OnDropFiles({FileWith(many, "many.txt")});
+  EXPECT_EQ(shown.messages.back().text,
+            std::u16string(kMenuItemWithoutBoard) +
+                u": 25 lines of many.txt (1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 15 more) name a board "
+                u"that no earlier name line gives; they are left out.");
 }
 
 TEST_F(DialogLogicTest, AFailedSaveIsShownAsAnErrorAndTheDialogGoesOn) {

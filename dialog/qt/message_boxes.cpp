@@ -25,6 +25,15 @@ void MessageBoxes::Show(std::u16string_view text, MessageKind kind) {
   box.exec();
 }
 
+void MessageBoxes::ShowWithDetails(std::u16string_view text, MessageKind kind,
+                                   std::u16string_view details) {
+  QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Warning,
+                  ApplicationTitle(), ToDisplayText(text), QMessageBox::Ok, m_owner);
+  box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(ToDisplayText(details));
+  box.exec();
+}
+
 Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& answers,
                           Answer escape) {
   QMessageBox box(QMessageBox::Question, ApplicationTitle(), ToQString(text), QMessageBox::NoButton,

@@ -20,6 +20,9 @@ class MessageBoxes : public MessageSink {
   explicit MessageBoxes(QWidget* owner) : m_owner(owner) {}
   using MessageSink::Show;
   void Show(std::u16string_view text, MessageKind kind) override;
+  // The details are behind the box's "Show Details..." button.
+  void ShowWithDetails(std::u16string_view text, MessageKind kind,
+                       std::u16string_view details) override;
 
  private:
   QWidget* m_owner;

@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/trimdeck_app.h"
 #include "dialog/qt/list_box.h"
@@ -42,7 +44,7 @@ class AppTest : public QObject {
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
   }
 
-  // trimdeck FILE: the file is loaded before the dialog shows, and the title names it.
+  // trimdeck FILE: the window shows, then loads the file, and the title names it.
   void aFileGivenAtStartIsLoadedAndNamedInTheTitle() {
     QTemporaryDir dir;
     const QString release = dir.filePath(QStringLiteral("packages/rp2040/hardware/rp2040/4.7.1"));
@@ -52,6 +54,7 @@ class AppTest : public QObject {
     QString title;
     int boards = 0;
     test::WhenModalOpens([&](QWidget& modal) {
+      QTRY_COMPARE(modal.findChild<ListBox*>(ControlObjectName(1000))->RowCount(), 133);
       title = modal.windowTitle();
       boards = modal.findChild<ListBox*>(ControlObjectName(1000))->RowCount();
       QTest::keyClick(&modal, Qt::Key_Escape);
@@ -59,6 +62,37 @@ class AppTest : public QObject {
     QCOMPARE(theApp.InitInstance(ToPath(file)), false);
     QCOMPARE(title, QStringLiteral("boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck"));
     QCOMPARE(boards, 133);
+  }
+
+  // A file with a report: its box opens over the window, which is shown already.
+  void aReportOfTheFileAtStartStandsOverTheShownWindow() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("boards.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("x.menu.cpu.a=A\nb.name=B\n");
+    out.close();
+    bool windowShownUnderTheBox = false;
+    QString report;
+    // The box of the report opens over the window, its owner, once the window shows; then the
+    // window is closed.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QWidget* window = box->parentWidget();
+        windowShownUnderTheBox = qobject_cast<CtrimdeckDlg*>(window) && window->isVisible();
+        report = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+      } else if (qobject_cast<CtrimdeckDlg*>(modal) && !report.isEmpty()) {
+        poll.stop();
+        QTest::keyClick(modal, Qt::Key_Escape);
+      }
+    });
+    poll.start(10);
+    QCOMPARE(theApp.InitInstance(ToPath(file)), false);
+    QVERIFY(windowShownUnderTheBox);
+    QVERIFY(report.startsWith(QStringLiteral("Data error, menu item without board name: line 1")));
   }
 
  private:

@@ -719,7 +719,11 @@ class MainDialogTest : public QObject {
   void aLoadShowsEachReportOnce() {
     m_ui->Drop(Fixture("# a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nc.menu.m.i=I\n"));
     QCOMPARE(m_ui->MessageTexts(),
-             QStringList{QStringLiteral("Data error, menu item without board name")});
+             QStringList{QStringLiteral(
+                 "Data error, menu item without board name: 3 lines of boards.txt (2, 3, 5) name "
+                 "a board that no earlier name line gives; they are left out.")});
+    QCOMPARE(m_ui->messages.messages[0].details,
+             u"Line 2: a.menu.cpu.x\nLine 3: a.menu.cpu.y\nLine 5: c.menu.m.i\n");
     QCOMPARE(m_ui->boards().RowCount(), 2);
   }
 

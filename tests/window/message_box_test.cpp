@@ -56,6 +56,26 @@ class MessageBoxTest : public QObject {
     QVERIFY(std::none_of(left.cbegin(), left.cend(),
                          [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }));
   }
+
+  // A load's report: the lines it is about are behind the box's details button.
+  void aBoxWithDetailsOffersThemBehindItsButton() {
+    QWidget owner;
+    owner.show();
+    MessageBoxes boxes(&owner);
+    QString text, details;
+    test::WhenModalOpens([&](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      QVERIFY(box != nullptr);
+      text = box->text();
+      details = box->detailedText();
+      QVERIFY(box->parentWidget() == &owner);  // over the window
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    boxes.ShowWithDetails(u"Data error: 2 lines", MessageKind::Warning,
+                          u"Line 1: a.menu.cpu.x\nLine 2: Y\u00C3\u00BAn.menu.cpu.y\n");
+    QCOMPARE(text, QStringLiteral("Data error: 2 lines"));
+    QCOMPARE(details, QStringLiteral("Line 1: a.menu.cpu.x\nLine 2: Yún.menu.cpu.y\n"));
+  }
 };
 
 QTEST_MAIN(MessageBoxTest)
