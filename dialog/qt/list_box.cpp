@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -234,6 +236,21 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListView::keyPressEvent(event);
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+  QListView::paintEvent(event);
+  if (!hasFocus()) return;
+  const QModelIndex current = currentIndex();
+  QStyleOptionFocusRect frame;
+  frame.initFrom(this);
+  frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
+  frame.rect = current.isValid() && !isRowHidden(current.row())
+                   ? visualRect(current)
+                   : viewport()->rect().adjusted(1, 1, -1, -1);
+  frame.backgroundColor = palette().color(QPalette::Base);
+  QPainter painter(viewport());
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
 }
 
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index,

@@ -60,6 +60,9 @@ class ListBox : public QListView, public CheckListRows {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The list that has the focus shows it in every style: a focus frame on the current row, or on
+  // the list when no row is current.
+  void paintEvent(QPaintEvent* event) override;
   [[nodiscard]] QItemSelectionModel::SelectionFlags selectionCommand(
       const QModelIndex& index, const QEvent* event) const override;
 

@@ -119,8 +119,24 @@ bool ListViewRows::IsRowAvailable(int row) const {
   return m_rows[static_cast<std::size_t>(row)].available;
 }
 
+void ListViewRows::OnFocus() {
+  if (m_shown.empty() || ListView_GetNextItem(m_list, -1, LVNI_FOCUSED) >= 0) return;
+  ++m_programChanges;
+  ListView_SetItemState(m_list, 0, LVIS_FOCUSED, LVIS_FOCUSED);
+  --m_programChanges;
+}
+
 LRESULT ListViewRows::OnCustomDraw(NMLVCUSTOMDRAW& draw) const {
-  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+  if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+  if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT) {
+    if (::GetFocus() == m_list && m_shown.empty()) {
+      RECT inside{};
+      ::GetClientRect(m_list, &inside);
+      ::InflateRect(&inside, -1, -1);
+      ::DrawFocusRect(draw.nmcd.hdc, &inside);
+    }
+    return CDRF_DODEFAULT;
+  }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
   if (index >= m_shown.size() || m_rows[static_cast<std::size_t>(m_shown[index])].available) {

@@ -46,8 +46,12 @@ class ListViewRows : public CheckListRows {
   // Reads an LVN_ITEMCHANGED of this list: what the user did, if anything. A check that the user
   // changed on a row that is not available is put back, and not reported.
   ListEvent OnItemChanged(const NMLISTVIEW& change);
-  // Answers an NM_CUSTOMDRAW of this list: rows that are not available are drawn greyed.
+  // Answers an NM_CUSTOMDRAW of this list: rows that are not available are drawn greyed, and a
+  // list with the focus but no row to show it on has a focus frame of its own.
   [[nodiscard]] LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw) const;
+  // After the list got the focus: a list with rows and none current makes its first row current
+  // (not selected), so that the focus shows on it.
+  void OnFocus();
   // Makes the one column as wide as the list's inside, after the list was resized.
   void FitColumn();
   // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.

@@ -239,6 +239,8 @@ BOOL CtrimdeckDlg::OnInitDialog() {
       ::AppendMenuW(system, MF_STRING, IDM_ABOUT, text);
     }
   }
+  // The focus shows plainly from the start, not only once the keyboard was used.
+  ::SendMessageW(m_hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
   ::SendMessageW(m_hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   ::SendMessageW(m_hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
   m_ownMessages.owner = m_hwnd;
@@ -344,10 +346,15 @@ void CtrimdeckDlg::End(INT_PTR result) {
 }
 
 LRESULT CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
-  if (header.code == NM_CUSTOMDRAW &&
-      (header.idFrom == IDC_BOARD_LIST || header.idFrom == IDC_ITEM_LIST)) {
+  if (header.idFrom == IDC_BOARD_LIST || header.idFrom == IDC_ITEM_LIST) {
     ListViewRows* list = header.idFrom == IDC_BOARD_LIST ? m_boardList.get() : m_itemList.get();
-    return list->OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    if (header.code == NM_CUSTOMDRAW) {
+      return list->OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    }
+    if (header.code == NM_SETFOCUS) {
+      list->OnFocus();
+      return 0;
+    }
   }
   if (header.code == LVN_GETINFOTIPW) {
     // A row that shows its label has its id (the name in the file) as its tip.

@@ -98,6 +98,23 @@ class ListBoxTest : public QObject {
     QCOMPARE(selections.count(), 1);
   }
 
+  // The focus shows plainly, on the current row or, without rows, on the list itself.
+  void theListWithTheFocusShowsIt_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("rows") << 3;
+    QTest::newRow("no rows") << 0;
+  }
+  void theListWithTheFocusShowsIt() {
+    QFETCH(int, rows);
+    ListBox& list = Shown(ListBox::Checks::CheckBoxes, rows);
+    list.clearFocus();
+    QTRY_VERIFY(!list.hasFocus());
+    const QImage without = list.viewport()->grab().toImage();
+    list.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list.hasFocus());
+    QVERIFY(list.viewport()->grab().toImage() != without);
+  }
+
   void aFilledShownAndFocusedListHasNoSelectedRow() {
     ListBox& list = Shown(ListBox::Checks::CheckBoxes, 3);
     list.setFocus(Qt::TabFocusReason);

@@ -300,6 +300,17 @@ TEST_F(Win32DialogTest, TheFilterHidesBoardsAndEscapeInItEmptiesItFirst) {
   EXPECT_EQ(::GetFocus(), dialog->boards().hwnd());
 }
 
+// The list with the focus shows it from the start: focus cues are on, and the first row is current.
+TEST_F(Win32DialogTest, TheListWithTheFocusShowsIt) {
+  const auto cues = ::SendMessageW(hwnd, WM_QUERYUISTATE, 0, 0);
+  EXPECT_EQ(cues & UISF_HIDEFOCUS, 0);
+  Drop({Fixture()});
+  ::SetFocus(dialog->boards().hwnd());
+  Pump(hwnd);
+  EXPECT_EQ(ListView_GetNextItem(dialog->boards().hwnd(), -1, LVNI_FOCUSED), 0);
+  EXPECT_EQ(dialog->boards().SelectedRow(), -1) << "current, not selected";
+}
+
 TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
   Drop({Fixture()});
   ::SetFocus(dialog->boards().hwnd());
