@@ -321,6 +321,33 @@ TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
   EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT));
 }
 
+// A load's reports are one box per text after it, saying how many lines and which.
+TEST_F(Win32DialogTest, ALoadsReportsAreOneBoxThatSaysWhichLines) {
+  Drop({Fixture("x.menu.cpu.a=A\nx.menu.cpu.b=B\nb.name=B\n")});
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text.rfind(
+                u"Data error, menu item without board name: 2 lines of boards.txt (1, 2) name a "
+                u"board that no earlier name line gives; they are left out.",
+                0),
+            0u);
+  EXPECT_EQ(dialog->boards().RowCount(), 1);
+}
+
+// A drop that is refused before anything of the file is read leaves the window as it was.
+TEST_F(Win32DialogTest, ARefusedDropLeavesTheFileItShowsAndItsChecks) {
+  Drop({Fixture()});
+  ClickBox(dialog->boards(), 0);
+  Pump(hwnd);
+  const std::u16string title = Title();
+  questions.script = {Answer::Discard};
+  Drop({dir / "missing.txt"});
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text.rfind(u"Failed to open file ", 0), 0u);
+  EXPECT_EQ(Title(), title);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 0}));
+  EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+}
+
 // What the package's author commented out (no backup: the file as the package has it) is greyed,
 // says why in its tip, and its box does not change; an unchecked board's items neither.
 TEST_F(Win32DialogTest, WhatASaveWouldNotWriteAsShownIsNotAvailable) {
