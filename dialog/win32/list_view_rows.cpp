@@ -48,7 +48,7 @@ void ListViewRows::ResetContent() {
 }
 
 void ListViewRows::AddRow(std::u16string_view text, bool checked, std::u16string_view label) {
-  m_rows.push_back({std::u16string(text), std::u16string(label), checked});
+  m_rows.push_back({std::u16string(text), std::u16string(label), checked, false, true, {}});
   InsertShown(static_cast<int>(m_rows.size()) - 1);
 }
 
@@ -232,12 +232,57 @@ ListEvent ListViewRows::OnItemChanged(const NMLISTVIEW& change) {
 void ListBoxRows::ResetContent() {
   ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
   m_texts.clear();
+  m_available.clear();
 }
 
 void ListBoxRows::AddRow(std::u16string_view text, bool, std::u16string_view label) {
   const std::wstring shown = Wide(label.empty() ? text : label);
-  ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
   m_texts.emplace_back(text);
+  m_available.push_back(true);
+  ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
+void ListBoxRows::SetRowAvailable(int row, bool available, std::u16string_view) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  if (m_available[static_cast<std::size_t>(row)] == available) return;
+  m_available[static_cast<std::size_t>(row)] = available;
+  RECT rect{};
+  if (::SendMessageW(m_list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)) != LB_ERR) {
+    ::InvalidateRect(m_list, &rect, TRUE);
+  }
+}
+
+bool ListBoxRows::IsRowAvailable(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_available[static_cast<std::size_t>(row)];
+}
+
+void ListBoxRows::OnDrawItem(const DRAWITEMSTRUCT& draw) const {
+  RECT rect = draw.rcItem;
+  const int row = static_cast<int>(draw.itemID);
+  if (row < 0 || row >= RowCount()) {
+    if ((draw.itemState & ODS_FOCUS) != 0) {
+      RECT inside{};
+      ::GetClientRect(m_list, &inside);
+      ::DrawFocusRect(draw.hDC, &inside);
+    }
+    return;
+  }
+  const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+  const bool available = m_available[static_cast<std::size_t>(row)];
+  ::FillRect(draw.hDC, &rect, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  ::SetBkMode(draw.hDC, TRANSPARENT);
+  ::SetTextColor(draw.hDC,
+                 ::GetSysColor(!available ? COLOR_GRAYTEXT
+                                          : (selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT)));
+  const auto length = ::SendMessageW(m_list, LB_GETTEXTLEN, row, 0);
+  std::wstring text(length > 0 ? static_cast<std::size_t>(length) : 0, L'\0');
+  if (length > 0) ::SendMessageW(m_list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+  RECT textRect = rect;
+  textRect.left += 2;
+  ::DrawTextW(draw.hDC, text.c_str(), static_cast<int>(text.size()), &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  if ((draw.itemState & ODS_FOCUS) != 0) ::DrawFocusRect(draw.hDC, &rect);
 }
 
 // The menu list never hides a row: every menu of the selected board is shown.

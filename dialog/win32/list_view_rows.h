@@ -93,8 +93,12 @@ class ListBoxRows : public ListRows {
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
-  // A plain list box draws every row alike: a row that is not available is not shown otherwise.
-  void SetRowAvailable(int, bool, std::u16string_view) override {}
+  // The list box is drawn by the dialog (OnDrawItem): a row that is not available is greyed.
+  void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
+  [[nodiscard]] bool IsRowAvailable(int row) const;
+  // Draws one row as the list box asks (WM_DRAWITEM): greyed where it is not available, and a
+  // focus frame on the list itself when it has the focus but no rows.
+  void OnDrawItem(const DRAWITEMSTRUCT& draw) const;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_texts.size()); }
   [[nodiscard]] int SelectedRow() const override;
   void SelectRow(int row) override;
@@ -104,6 +108,7 @@ class ListBoxRows : public ListRows {
  private:
   HWND m_list;
   std::vector<std::u16string> m_texts;
+  std::vector<bool> m_available;
 };
 
 }  // namespace trimdeck

@@ -180,6 +180,12 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       OnCommand(LOWORD(wParam), HIWORD(wParam));
       return TRUE;
+    case WM_DRAWITEM:
+      if (wParam == IDC_MENU_LIST && m_menuList) {
+        m_menuList->OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+      }
+      return FALSE;
     case WM_NOTIFY:
       ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT,
                           OnNotify(*reinterpret_cast<const NMHDR*>(lParam), lParam));

@@ -366,8 +366,10 @@ TEST_F(Win32DialogTest, WhatASaveWouldNotWriteAsShownIsNotAvailable) {
   Pump(hwnd);
   EXPECT_TRUE(dialog->items().IsRowAvailable(0));
   EXPECT_FALSE(dialog->items().IsRowAvailable(1));
-  ClickBox(dialog->boards(), 0);  // Uno off: its items are not available, their checks kept
+  EXPECT_TRUE(dialog->menus().IsRowAvailable(0));
+  ClickBox(dialog->boards(), 0);  // Uno off: its menus and items are not available, checks kept
   Pump(hwnd);
+  EXPECT_FALSE(dialog->menus().IsRowAvailable(0));
   EXPECT_FALSE(dialog->items().IsRowAvailable(0));
   ClickBox(dialog->items(), 0);
   Pump(hwnd);
