@@ -165,6 +165,21 @@ void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
 }
 
 INT_PTR CALLBACK CtrimdeckDlg::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MEASUREITEM && wParam == IDC_MENU_LIST) {
+    // Sent before WM_INITDIALOG: the menu list's rows are a line of the dialog's font high, as a
+    // list box that draws itself has them.
+    auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    HDC context = ::GetDC(hwnd);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font != nullptr ? ::SelectObject(context, font) : nullptr;
+    TEXTMETRICW metrics{};
+    if (::GetTextMetricsW(context, &metrics))
+      measure.itemHeight = static_cast<UINT>(metrics.tmHeight);
+    if (old != nullptr) ::SelectObject(context, old);
+    ::ReleaseDC(hwnd, context);
+    ::SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+  }
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<CtrimdeckDlg*>(lParam);
     ::SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
