@@ -78,7 +78,8 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
 }  // namespace
 
 std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
-                                             MessageSink& messages, FileSystem& files) {
+                                             MessageSink& messages, FileSystem& files,
+                                             ZeroBytes zeroBytes) {
   // Taken before the file is opened: whatever happens to it afterwards shows at the Save.
   const FileStamp stampAtOpen = files.StampOf(path).value_or(FileStamp{});
   if (stampAtOpen.size > static_cast<std::int64_t>(kMaxBoardFileBytes)) {
@@ -96,8 +97,9 @@ std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
     }
     return source;
   };
-  // A file with a zero byte is refused whole: it is looked through for one before it is read.
-  {
+  // A file with a zero byte is refused whole; looked through for one before it is read, it is
+  // refused before anything of it is read.
+  if (zeroBytes == ZeroBytes::RefusedBeforeReading) {
     const std::unique_ptr<ByteSource> scanned = open();
     if (!scanned) return std::nullopt;
     std::vector<char> buffer(BufferedFileWriter::kBufferBytes);
@@ -105,9 +107,8 @@ std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
     for (std::size_t count; (count = scanned->Read(buffer.data(), buffer.size())) != 0;) {
       // What follows the end mark is carried through unread, zero bytes and all.
       const void* mark = std::memchr(buffer.data(), kEndMark, count);
-      const std::size_t text = mark ? static_cast<std::size_t>(static_cast<const char*>(mark) -
-                                                               buffer.data())
-                                    : count;
+      const std::size_t text =
+          mark ? static_cast<std::size_t>(static_cast<const char*>(mark) - buffer.data()) : count;
       if (std::memchr(buffer.data(), 0, text) != nullptr) {
         messages.Show(std::u16string(kNotEightBitText) + DecodedText(": " + PathText(path)));
         return std::nullopt;
@@ -150,7 +151,6 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
       }
     }
   } catch (const NotTextError&) {
-    // A zero byte that came in after the file was looked through.
     table.Clear();
     messages.Show(std::u16string(kNotEightBitText) + DecodedText(": " + PathText(path)));
     return {};
@@ -162,7 +162,8 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
 
 LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
                          MessageSink& messages, FileSystem& files) {
-  std::optional<OpenedBoardFile> opened = OpenBoardFile(path, messages, files);
+  std::optional<OpenedBoardFile> opened =
+      OpenBoardFile(path, messages, files, ZeroBytes::RefusedWhileReading);
   if (!opened) {
     table.Clear();
     return {};

@@ -62,18 +62,20 @@ struct LoadResult {
 // The two steps of LoadBoardFile, for a caller that keeps what it holds when a file is refused
 // before anything of it is read (the window keeps the file it shows).
 //
-// OpenBoardFile refuses, with the message that LoadBoardFile gives, a file that is too large,
-// cannot be opened or holds a zero byte (it is looked through for one first); otherwise it answers
-// the file opened for ReadBoardFile, which empties the table and reads the file into it as
-// LoadBoardFile does.
+// OpenBoardFile refuses, with the message that LoadBoardFile gives, a file that is too large or
+// cannot be opened, and with RefusedBeforeReading one that holds a zero byte, which it looks
+// through the file for first (a read more of the whole file); otherwise it answers the file opened
+// for ReadBoardFile, which empties the table and reads the file into it as LoadBoardFile does. A
+// zero byte that ReadBoardFile finds leaves the table empty.
+enum class ZeroBytes { RefusedBeforeReading, RefusedWhileReading };
 struct OpenedBoardFile {
   std::filesystem::path path;
   FileStamp stamp;
   std::unique_ptr<ByteSource> source;
 };
 [[nodiscard]] std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
-                                                           MessageSink& messages,
-                                                           FileSystem& files);
+                                                           MessageSink& messages, FileSystem& files,
+                                                           ZeroBytes zeroBytes);
 [[nodiscard]] LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table,
                                        MessageSink& messages, FileSystem& files);
 

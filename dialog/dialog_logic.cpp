@@ -87,7 +87,8 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
   RunHandler([&] {
     // A file refused before anything of it is read leaves the window as it was: the file it shows
     // stays, with its checks, its title and its path.
-    std::optional<OpenedBoardFile> opened = OpenBoardFile(file, reports, m_files);
+    std::optional<OpenedBoardFile> opened =
+        OpenBoardFile(file, reports, m_files, ZeroBytes::RefusedBeforeReading);
     if (!opened) return;
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
@@ -333,10 +334,7 @@ void DialogLogic::OnSetShownItems(bool checked) {
     if (m_lists.items.RowCount() == 0) return;
     // Check all and Uncheck all pass over what is not available: an unchecked board's items, the
     // items that the package's author commented out.
-    const auto board =
-        m_lists.boards.SelectedRow() < 0
-            ? std::nullopt
-            : m_boards->FindBoardByDisplayName(m_lists.boards.Text(m_lists.boards.SelectedRow()));
+    const auto board = SelectedBoardRecord(*m_boards, m_lists.boards);
     if (board && m_boards->board(*board).state != Checked) return;
     for (int row = 0; row < m_lists.items.RowCount(); ++row) {
       m_lists.items.SetCheck(row, checked ? 1 : 0);

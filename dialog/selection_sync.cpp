@@ -24,29 +24,27 @@ void ListBoards(const BoardTable& table, ListRows& boards) {
   }
 }
 
-namespace {
-
-// The record of the selected board; none without a selection.
-const BoardRecord* SelectedBoard(const BoardTable& table, const ListRows& boards) {
-  if (boards.SelectedRow() < 0) return nullptr;
-  const auto board = table.FindBoardByDisplayName(boards.Text(boards.SelectedRow()));
-  return board ? &table.board(*board) : nullptr;
+std::optional<std::int32_t> SelectedBoardRecord(const BoardTable& table, const ListRows& boards) {
+  if (boards.SelectedRow() < 0) return std::nullopt;
+  return table.FindBoardByDisplayName(boards.Text(boards.SelectedRow()));
 }
 
+namespace {
+
 void MarkAvailableMenus(const BoardTable& table, const ListRows& boards, ListRows& menus) {
-  const BoardRecord* record = SelectedBoard(table, boards);
-  if (record == nullptr) return;
-  const bool active = record->state == CheckState::Checked;
-  for (int m = 0; m < menus.RowCount() && m < static_cast<int>(record->menus.size()); ++m) {
+  const auto board = SelectedBoardRecord(table, boards);
+  if (!board) return;
+  const BoardRecord& record = table.board(*board);
+  const bool active = record.state == CheckState::Checked;
+  for (int m = 0; m < menus.RowCount() && m < static_cast<int>(record.menus.size()); ++m) {
     menus.SetRowAvailable(m, active, {});
   }
 }
 
 void MarkAvailableItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
                         ListRows& items) {
-  if (boards.SelectedRow() < 0 || menus.SelectedRow() < 0) return;
-  const auto board = table.FindBoardByDisplayName(boards.Text(boards.SelectedRow()));
-  if (!board) return;
+  const auto board = SelectedBoardRecord(table, boards);
+  if (!board || menus.SelectedRow() < 0) return;
   const BoardRecord& record = table.board(*board);
   const bool active = record.state == CheckState::Checked;
   const auto menu = table.FindMenu(*board, menus.Text(menus.SelectedRow()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 // What the window's lists do to the board table, and the table to the lists. The board list has a
@@ -40,6 +42,11 @@ void StoreBoardChecks(BoardTable& table, CheckListRows& boards);
 // After a check of the item list changed: every item of the menu shown takes its row's check. The
 // board's own state does not change. An item that the package's author commented out stays
 // unchecked, and so does its row.
+// The record of the selected board: the first with the selected row's text; none without a
+// selection.
+[[nodiscard]] std::optional<std::int32_t> SelectedBoardRecord(const BoardTable& table,
+                                                              const ListRows& boards);
+
 // The tip of a board or item that the package's author commented out.
 inline constexpr std::u16string_view kCommentedOutTip = u"Commented out in the package's file";
 

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/errors.h"
+
 namespace trimdeck {
 
 void BufferedFileWriter::Write(std::string_view bytes) {
@@ -16,6 +18,16 @@ void BufferedFileWriter::Write(std::string_view bytes) {
 void BufferedFileWriter::Flush() {
   WriteThrough(m_buffer.data(), m_buffer.size());
   m_buffer.clear();
+}
+
+bool WriteContent(FileWriter& content, const FileSystem::ContentWriter& write) {
+  try {
+    write(content);
+    content.Commit();
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::string> ReadWhole(FileSystem& files, const std::filesystem::path& path) {

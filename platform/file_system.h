@@ -154,6 +154,10 @@ class FileSystem {
   bool m_lastFailureWasMissing = false;
 };
 
+// Lets `write` write into `content`, a file staged by WriteWhole, and commits what it wrote; false
+// when a write failed (`content` threw FileError). The systems' WriteWhole share it.
+[[nodiscard]] bool WriteContent(FileWriter& content, const FileSystem::ContentWriter& write);
+
 // The whole content of the regular file at `path`; none when it cannot be opened (OpenRead).
 // A read error throws FileError.
 [[nodiscard]] std::optional<std::string> ReadWhole(FileSystem& files,

@@ -145,13 +145,13 @@ class SelectionReader final : public nlohmann::json_sax<nlohmann::json> {
         return InBoard(parent, value);
       case Role::Menus:
         if (value != Value::Object) return Fault("a menu has no \"name\""), Role::Unused;
-        if (m_fault.empty()) m_content.selection.boards.back().menus.push_back({});
+        if (m_fault.empty()) Board().menus.push_back({});
         return Role::Menu;
       case Role::Menu:
         return InMenu(parent, value);
       case Role::Items:
         if (value != Value::Object) return Fault("an item has no \"name\""), Role::Unused;
-        if (m_fault.empty()) m_content.selection.boards.back().menus.back().items.push_back({});
+        if (m_fault.empty()) Menu().items.push_back({});
         return Role::Item;
       case Role::Item:
         return InItem(parent, value);
@@ -181,56 +181,59 @@ class SelectionReader final : public nlohmann::json_sax<nlohmann::json> {
     return Role::Unused;
   }
 
+  // Marks `member` of `frame` as given, and answers whether it is to be taken: its value is of
+  // the kind the format wants (a fault says so where it is not), and no fault came before it.
+  bool Given(Frame& frame, unsigned member, Value value, Value kind, const char* fault) {
+    frame.seen |= member;
+    if (value != kind) Fault(fault);
+    return m_fault.empty();
+  }
+  SelectedBoard& Board() { return m_content.selection.boards.back(); }
+  SelectedMenu& Menu() { return Board().menus.back(); }
+
   Role InBoard(Frame& board, Value value) {
-    SelectedBoard* selected = m_fault.empty() ? &m_content.selection.boards.back() : nullptr;
     if (board.key == "id") {
-      board.seen |= kId;
-      if (value != Value::String) return Fault("a board: \"id\" is not text"), Role::Unused;
-      if (selected) selected->id = std::move(m_string);
-    } else if (board.key == "checked") {
-      board.seen |= kChecked;
-      if (value != Value::Bool) {
-        return Fault("a board: \"checked\" is not true or false"), Role::Unused;
+      if (Given(board, kId, value, Value::String, "a board: \"id\" is not text")) {
+        Board().id = std::move(m_string);
       }
-      if (selected) selected->checked = m_bool;
+    } else if (board.key == "checked") {
+      if (Given(board, kChecked, value, Value::Bool, "a board: \"checked\" is not true or false")) {
+        Board().checked = m_bool;
+      }
     } else if (board.key == "menus") {
-      board.seen |= kMenus;
-      if (value != Value::Array) return Fault("a board: \"menus\" is not a list"), Role::Unused;
-      if (selected) selected->menus.clear();
+      if (!Given(board, kMenus, value, Value::Array, "a board: \"menus\" is not a list")) {
+        return Role::Unused;
+      }
+      Board().menus.clear();
       return Role::Menus;
     }
     return Role::Unused;
   }
 
   Role InMenu(Frame& menu, Value value) {
-    SelectedMenu* selected =
-        m_fault.empty() ? &m_content.selection.boards.back().menus.back() : nullptr;
     if (menu.key == "name") {
-      menu.seen |= kName;
-      if (value != Value::String) return Fault("a menu: \"name\" is not text"), Role::Unused;
-      if (selected) selected->name = std::move(m_string);
+      if (Given(menu, kName, value, Value::String, "a menu: \"name\" is not text")) {
+        Menu().name = std::move(m_string);
+      }
     } else if (menu.key == "items") {
-      menu.seen |= kItems;
-      if (value != Value::Array) return Fault("a menu: \"items\" is not a list"), Role::Unused;
-      if (selected) selected->items.clear();
+      if (!Given(menu, kItems, value, Value::Array, "a menu: \"items\" is not a list")) {
+        return Role::Unused;
+      }
+      Menu().items.clear();
       return Role::Items;
     }
     return Role::Unused;
   }
 
   Role InItem(Frame& item, Value value) {
-    SelectedItem* selected =
-        m_fault.empty() ? &m_content.selection.boards.back().menus.back().items.back() : nullptr;
     if (item.key == "name") {
-      item.seen |= kName;
-      if (value != Value::String) return Fault("an item: \"name\" is not text"), Role::Unused;
-      if (selected) selected->name = std::move(m_string);
-    } else if (item.key == "checked") {
-      item.seen |= kChecked;
-      if (value != Value::Bool) {
-        return Fault("an item: \"checked\" is not true or false"), Role::Unused;
+      if (Given(item, kName, value, Value::String, "an item: \"name\" is not text")) {
+        Menu().items.back().name = std::move(m_string);
       }
-      if (selected) selected->checked = m_bool;
+    } else if (item.key == "checked") {
+      if (Given(item, kChecked, value, Value::Bool, "an item: \"checked\" is not true or false")) {
+        Menu().items.back().checked = m_bool;
+      }
     }
     return Role::Unused;
   }

@@ -189,11 +189,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
   const QModelIndex under = indexAt(position);
   if (event->button() == Qt::RightButton && under.isValid() && under.row() != SelectedRow()) {
-    {
-      const QSignalBlocker blocker(this);
-      selectionModel()->setCurrentIndex(
-          under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    SelectRow(under.row());
     emit userSelectionChanged();
   }
   if (event->button() != Qt::LeftButton || !under.isValid()) {

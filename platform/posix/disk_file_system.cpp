@@ -537,14 +537,8 @@ bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const Content
   // Staged under a name beside the file, as a rename needs one.
   StagedFile staged(target, mode, false, exactMode);
   if (!staged.valid()) return false;
-  try {
-    StagedContent content(staged.fd(), target);
-    write(content);
-    content.Commit();
-  } catch (const FileError&) {
-    return false;
-  }
-  return staged.PublishReplacing();
+  StagedContent content(staged.fd(), target);
+  return WriteContent(content, write) && staged.PublishReplacing();
 }
 
 }  // namespace trimdeck

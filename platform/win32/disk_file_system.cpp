@@ -435,14 +435,8 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
 bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
   StagedFile staged(path);
   if (!staged.valid()) return false;
-  try {
-    StagedContent content(staged.handle(), path);
-    write(content);
-    content.Commit();
-  } catch (const FileError&) {
-    return false;
-  }
-  return staged.Publish(true);
+  StagedContent content(staged.handle(), path);
+  return WriteContent(content, write) && staged.Publish(true);
 }
 
 }  // namespace trimdeck
