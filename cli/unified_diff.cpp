@@ -1,9 +1,9 @@
 #include "cli/unified_diff.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace trimdeck::cli {
@@ -109,7 +109,7 @@ bool Differ(const Line* old, const Line* now) {
   return !old || !now || !(*old == *now);
 }
 
-// A hunk: the rows it shows, [first, end), and the changed rows in them.
+// A hunk: the rows it shows, [first, end).
 struct Hunk {
   std::size_t first, end;
 };
