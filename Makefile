@@ -10,10 +10,11 @@ JOBS ?= $(shell nproc)
 # Build tools and libraries; Qt 6 Widgets with its platform plugins (a desktop's and the headless
 # one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
 # that the tests use on the Windows resources and the installed files; Arduino's own loader of
-# board packages (arduino-builder), which the tests ask what a trimmed file resolves to.
+# board packages (arduino-builder), which the tests ask what a trimmed file resolves to; git, which
+# fetches the corpus of real board files (make corpus) and reads the version of a checkout.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
-  arduino-builder
+  arduino-builder git
 ICON_PACKAGES := qt6-svg-dev
 # The Windows cross build: MinGW-w64 (the POSIX threads variant), Wine to run its tests, and
 # GoogleTest's sources to build it for Windows.
@@ -26,7 +27,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
 # The window tests need an X server: the desktop's, or a virtual one of their own.
 X_SERVER := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: deps build run test test-sanitize fuzz bench screenshot icons format clean \
+.PHONY: deps corpus build run test test-sanitize fuzz bench screenshot icons format clean \
   windows test-windows package-windows screenshot-windows
 
 # Installs the Debian packages that are missing (as root, or through sudo).
@@ -41,6 +42,12 @@ deps:
 	  $$sudo apt-get install -y -qq $$missing </dev/null || \
 	  { $$sudo apt-get update -qq </dev/null && $$sudo apt-get install -y -qq $$missing </dev/null; }; \
 	fi
+
+# The real board files that the tests load, as tests/corpus/sources.tsv lists them, fetched from
+# their repositories by commit into build/corpus. The tests use ../shared/corpus instead where it
+# is (or the folder TRIMDECK_CORPUS_DIR names), and skip what needs them where there is none.
+corpus: deps
+	bash tests/corpus/fetch_corpus.sh tests/corpus/sources.tsv build/corpus
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
@@ -68,6 +75,8 @@ test-sanitize: deps
 # from its kept inputs and the real board files. An input that makes a target fail is written to
 # $(FUZZ_BUILD)/artifacts; keep it under tests/fuzz/regressions/<target>/ once mended.
 FUZZ_TARGETS := split_fields load round_trip selection
+# The real board files are seeds too, where there are some.
+FUZZ_SEEDS := $(firstword $(wildcard $(TRIMDECK_CORPUS_DIR) ../shared/corpus build/corpus))
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRIMDECK_SANITIZE=ON \
 	  -DTRIMDECK_FUZZ=ON -DTRIMDECK_BUILD_WINDOW=OFF -DTRIMDECK_BUILD_BENCHMARKS=OFF
@@ -79,7 +88,7 @@ fuzz: deps
 	  $(FUZZ_BUILD)/tests/fuzz/$${target}_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 \
 	    -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$target- \
-	    $(FUZZ_BUILD)/found/$$target tests/fuzz/regressions/$$target ../shared/corpus \
+	    $(FUZZ_BUILD)/found/$$target tests/fuzz/regressions/$$target $(FUZZ_SEEDS) \
 	    2>&1 | grep -E "stat::number_of_executed_units|ERROR|SUMMARY|Done" ; \
 	  test $${PIPESTATUS[0]} -eq 0 || exit 1; \
 	done

@@ -2,16 +2,31 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dialog/qt/app_icon.h"
 #include "dialog/qt/message_boxes.h"
 #include "dialog/qt/trimdeck_dlg.h"
+#include "dialog/start_options.h"
+#include "platform/version.h"
 
 namespace trimdeck {
 
 CtrimdeckApp theApp;
 
 int CtrimdeckApp::Run(int argc, char** argv) {
+  // --version and --help print their line before Qt looks for a display, as a terminal expects.
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  if (const StartRequest request = StartRequestOf(arguments); request != StartRequest::Window) {
+    std::fputs(request == StartRequest::Version ? (std::string(VersionLine()) + '\n').c_str()
+                                                : std::string(WindowHelpText()).c_str(),
+               stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+  }
   // Qt takes its own options out of the arguments; what stays is the file to open, if any, as the
   // bytes the system gave (trimdeck FILE, or the desktop's "Open with").
   QApplication application(argc, argv);

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "rewrite/board_file_saver.h"
+#include "tests/corpus/corpus_location.h"
 
 namespace trimdeck {
 namespace {
@@ -26,8 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using bench::Spawn;
 
+// The corpus is there: main says so before any benchmark runs.
 const fs::path kLargest =
-    fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt";
+    test::CorpusFolder().value_or(fs::path()) / "earlephilhower__arduino-pico" / "boards.txt";
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -79,7 +82,7 @@ const fs::path& AllFilesJoined() {
   static const fs::path joined = [] {
     const fs::path path = fs::temp_directory_path() / "trimdeck-bench-all-files-joined.txt";
     std::string text;
-    for (const auto& entry : fs::directory_iterator(TRIMDECK_CORPUS_DIR)) {
+    for (const auto& entry : fs::directory_iterator(*test::CorpusFolder())) {
       const std::string bytes = ReadAll(entry.path() / "boards.txt");
       if (bytes.empty() || bytes.find('\0') != std::string::npos) continue;  // not 8-bit text
       text += bytes;
@@ -236,4 +239,14 @@ BENCHMARK(BM_Copy)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace trimdeck
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (!trimdeck::test::CorpusFolder()) {
+    std::fprintf(stderr, "trimdeck_bench: %s\n", trimdeck::test::NoCorpusText().c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

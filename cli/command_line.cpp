@@ -18,6 +18,7 @@
 #include "cli/show_command.h"
 #include "platform/handler_end.h"
 #include "platform/path_text.h"
+#include "platform/version.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   CLI::App app{"Show and trim the boards and option-menu items of an Arduino boards.txt.",
                "trimdeck-cli"};
   app.footer(kExitStatusText);
+  app.set_version_flag("--version", std::string(trimdeck::VersionLine()),
+                       "Print the version and exit");
   // "/path/boards.txt" is a file, also on Windows, where CLI11 would read it as an option.
   app.allow_windows_style_options(false);
   app.require_subcommand(1);

@@ -1,6 +1,7 @@
 #include "dialog/dialog_templates.h"
 
 #include "res/resource.h"
+#include "trimdeck_version.h"
 
 namespace trimdeck {
 namespace {
@@ -23,13 +24,13 @@ constexpr ControlTemplate kMainControls[] = {
 
 constexpr ControlTemplate kAboutControls[] = {
     {IDC_STATIC, ControlKind::Icon, u"", {14, 14, 21, 20}},
-    {IDC_STATIC, ControlKind::StaticText, u"trimdeck, Version 1.0", {42, 14, 114, 8}},
-    {IDC_STATIC, ControlKind::StaticText, u"Trims the boards of a boards.txt", {42, 26, 114, 8}},
-    {IDC_OK, ControlKind::DefaultPushButton, u"OK", {113, 41, 50, 14}},
+    {IDC_STATIC, ControlKind::StaticText, u"trimdeck, Version " TRIMDECK_VERSION, {42, 14, 140, 8}},
+    {IDC_STATIC, ControlKind::StaticText, u"Trims the boards of a boards.txt", {42, 26, 140, 8}},
+    {IDC_OK, ControlKind::DefaultPushButton, u"OK", {133, 41, 50, 14}},
 };
 
 constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, u"trimdeck", 339, 284, true, kMainControls};
-constexpr DialogTemplate kAboutDialog{IDD_ABOUT_DIALOG, u"About trimdeck", 170, 62, false,
+constexpr DialogTemplate kAboutDialog{IDD_ABOUT_DIALOG, u"About trimdeck", 190, 62, false,
                                       kAboutControls};
 
 }  // namespace

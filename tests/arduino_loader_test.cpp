@@ -44,6 +44,7 @@ class ArduinoLoaderTest : public testing::TestWithParam<const char*> {
     if (!HaveArduinoBuilder()) {
       GTEST_SKIP() << "arduino-builder is not installed (apt-get install arduino-builder)";
     }
+    TRIMDECK_SKIP_WITHOUT_CORPUS();
     package = dir / "hardware" / "vendor" / "avr";
     std::filesystem::create_directories(package);
     std::filesystem::create_directories(dir / "tools");

@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# Compiles res/trimdeck.rc with the MinGW resource compiler and reads the result back: the icon
-# group with its 13 images, the manifest and the version record.
-#   check_windows_resources.sh WINDRES RES_DIR WORK_DIR
+# Compiles res/trimdeck.rc and res/trimdeck-cli.rc with the MinGW resource compiler and reads the
+# result back: the icon group with its 13 images, the manifest and the version records, which
+# carry the project's version.
+#   check_windows_resources.sh WINDRES RES_DIR GENERATED_DIR VERSION WORK_DIR
 set -euo pipefail
 windres=$1
 res=$(cd "$2" && pwd)
-work=$3
+generated=$(cd "$3" && pwd)
+version=$4
+work=$5
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cd "$res"
-# The script needs no Windows headers, so the host's preprocessor does.
-"$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED trimdeck.rc -O coff \
-  -o "$work/trimdeck_res.o"
-"$windres" -i "$work/trimdeck_res.o" -O rc > "$work/trimdeck_res.rc"
+fail() { echo "check_windows_resources: $*" >&2; exit 1; }
+# The scripts need no Windows headers, so the host's preprocessor does.
+for script in trimdeck trimdeck-cli; do
+  "$windres" --preprocessor=cpp --preprocessor-arg=-DRC_INVOKED --include-dir="$generated" \
+    $script.rc -O coff -o "$work/${script}_res.o"
+  "$windres" -i "$work/${script}_res.o" -O rc >"$work/${script}_res.rc"
+  listing=$work/${script}_res.rc
+  numbers="${version//./, }, 0"
+  grep -q "FILEVERSION $numbers\$" "$listing" || fail "$script: the file version is not $version.0"
+  grep -q "PRODUCTVERSION $numbers\$" "$listing" || fail "$script: the product version is not $version.0"
+  grep -q "VALUE \"ProductVersion\", \"$version\(+g[0-9a-f]*\)\?\"" "$listing" ||
+    fail "$script: the product version's text is not $version"
+  grep -q "VALUE \"OriginalFilename\", \"$script.exe\"" "$listing" || fail "$script: not $script.exe"
+  [ "$(grep -c 'RT_ICON \*/' "$listing")" -eq 13 ] || fail "$script: the icon does not hold 13 images"
+done
 listing=$work/trimdeck_res.rc
 
-fail() { echo "check_windows_resources: $*" >&2; exit 1; }
-[ "$(grep -c 'RT_ICON \*/' "$listing")" -eq 13 ] || fail "the icon does not hold 13 images"
 grep -q '^128 14 /\* RT_GROUP_ICON \*/' "$listing" || fail "no icon group 128"
 grep -q '^1 24 /\* RT_MANIFEST \*/' "$listing" || fail "no manifest 1"
 grep -q '^1 VERSIONINFO' "$listing" || fail "no version record 1"
-grep -q 'FILEVERSION 1, 0, 0, 1' "$listing" || fail "file version is not 1.0.0.1"
-grep -q 'PRODUCTVERSION 1, 0, 0, 1' "$listing" || fail "product version is not 1.0.0.1"
 grep -q 'BLOCK "040904b0"\|BLOCK "040904B0"' "$listing" || fail "no English (United States) Unicode string table"
 for value in '"FileDescription", "trimdeck"' '"InternalName", "trimdeck.exe"' \
              '"OriginalFilename", "trimdeck.exe"'; do
@@ -38,4 +48,5 @@ grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$manifest" || fail "the manifest is n
 grep -q '^102 DIALOGEX' "$listing" || fail "no main dialog 102"
 grep -q '^100 DIALOGEX' "$listing" || fail "no About box 100"
 grep -q 'About trimdeck\.\.\.' "$listing" || fail "no string of the About item"
-echo "Windows resources compile: 13 icon images, manifest, version record, dialogs, string"
+grep -q "\"trimdeck, Version $version" "$listing" || fail "the About box does not show $version"
+echo "Windows resources compile: 13 icon images, manifest, version records of $version, dialogs, string"

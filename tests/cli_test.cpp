@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -64,6 +65,7 @@ TEST_F(CliTest, ShowPrintsBoardsMenusAndItems) {
 }
 
 TEST_F(CliTest, ShowKeepsUtf8Names) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const auto avr = dir / "avr.txt";
   WriteFile(avr, ReadFile(test::CorpusFile("arduino__ArduinoCore-avr")));
   const CliRun run = Cli({"show", avr.string()});
@@ -88,6 +90,7 @@ TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
 }
 
 TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const std::string pico = test::CorpusFile("earlephilhower__arduino-pico").string();
   const CliRun run = Cli({"show", "--json", pico});
   ASSERT_EQ(run.status, 0);
@@ -641,6 +644,7 @@ TEST_F(CliTest, ASaveThatCannotGoOnExitsWithOneAndSaysWhy) {
 }
 
 TEST_F(CliTest, ApplyToAFileThatIsNotTextWritesNothing) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const std::string utf16 = ReadFile(test::CorpusFile("stm32duino__Arduino_Core_STM32@fcff1e9"));
   WriteFile(file, utf16);
   const CliRun run = Cli({"apply", file.string()});
@@ -677,6 +681,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CliCorpusTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(CliCorpusTest, ShowAndApply) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   test::TempDir dir;
   const auto file = dir / "boards.txt";
   const std::string original = ReadFile(test::CorpusFile(GetParam()));
@@ -720,6 +725,15 @@ TEST_F(CliTest, HelpNamesTheCommandsAndExitStatus) {
   EXPECT_NE(run.out.find("show"), std::string::npos);
   EXPECT_NE(run.out.find("apply"), std::string::npos);
   EXPECT_NE(run.out.find("Exit status"), std::string::npos);
+}
+
+TEST_F(CliTest, VersionNamesTheReleaseAndTheCommitOfACheckoutThatIsNotIt) {
+  const CliRun run = Cli({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::regex_match(
+      run.out, std::regex("trimdeck " TRIMDECK_PROJECT_VERSION "(\\+g[0-9a-f]{7,})?\n")))
+      << run.out;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ const CorpusCase kCorpus[] = {
 class CorpusTest : public testing::TestWithParam<CorpusCase> {
  protected:
   void SetUp() override {
+    TRIMDECK_SKIP_WITHOUT_CORPUS();
     original = ReadFile(test::CorpusFile(GetParam().name));
     file = dir / "boards.txt";
     test::WriteFile(file, original);
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, CorpusTest, testing::ValuesIn(kCorpus), test::C
 
 // Lines that the package authors commented out, which a Save must never switch on.
 TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const struct {
     const char* folder;
     const char* line;
@@ -181,6 +183,7 @@ TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
 // All the 8-bit files joined into one, about 9 MB: far more boards, menus and items than any one
 // package has.
 TEST(CorpusTest, AllFilesJoinedLoadEveryBoardAndSaveUnchanged) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   std::string joined;
   std::int32_t boards = 0;
   for (const CorpusCase& c : kCorpus) {
@@ -210,6 +213,7 @@ TEST(CorpusTest, EveryFolderIsCovered) {
 }
 
 TEST(CorpusTest, Utf16FileIsRefusedAndNeverSaved) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   test::TempDir dir;
   const auto file = dir / "boards.txt";
   const std::string original = ReadFile(test::CorpusFile("stm32duino__Arduino_Core_STM32@fcff1e9"));

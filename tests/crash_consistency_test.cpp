@@ -54,6 +54,7 @@ bool MayBeLeft(const std::filesystem::path& name, const std::filesystem::path& f
 }
 
 TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const std::string before = ReadFile(test::CorpusFile("earlephilhower__arduino-pico"));
 
   // What a Save that is not killed writes, and how long the whole command takes.

@@ -198,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The real update: arduino-pico 4.7.1 trimmed and saved, replaced by the newer release, set
 // again by one command.
 TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChangesNothing) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const fs::path older =
       Install("rp2040", "rp2040", "4.7.1",
               ReadFile(test::CorpusFile("earlephilhower__arduino-pico@bbd6505")));

@@ -197,6 +197,7 @@ struct UpdateCase {
 class PackageUpdateTest : public SelectionTest, public testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(PackageUpdateTest, ChosenStatesSurviveAndNothingElseChanges) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const fs::path older = dir / "older.txt";
   WriteFile(older, ReadFile(test::CorpusFile(GetParam().older)));
   const std::string newerBytes = ReadFile(test::CorpusFile(GetParam().newer));

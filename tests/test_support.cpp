@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "catalogue/board_file_loader.h"
 #include "dialog/selection_sync.h"
@@ -95,16 +96,13 @@ std::string TestNameOf(std::string_view text) {
 }
 
 std::filesystem::path CorpusFile(const std::string& folder) {
-  return std::filesystem::path(TRIMDECK_CORPUS_DIR) / folder / "boards.txt";
+  const auto& corpus = CorpusFolder();
+  if (!corpus) throw std::runtime_error(NoCorpusText());
+  return *corpus / folder / "boards.txt";
 }
 
 std::vector<std::string> CorpusFolders() {
-  std::vector<std::string> folders;
-  for (const auto& entry : std::filesystem::directory_iterator(TRIMDECK_CORPUS_DIR)) {
-    if (entry.is_directory()) folders.push_back(entry.path().filename().string());
-  }
-  std::sort(folders.begin(), folders.end());
-  return folders;
+  return CorpusManifestFolders();
 }
 
 void Loaded::Load(const std::filesystem::path& path) {

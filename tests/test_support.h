@@ -14,6 +14,15 @@
 #include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "tests/corpus/corpus_location.h"
+
+// Skips the test, with the one line that says where the corpus was looked for, when there is none.
+#define TRIMDECK_SKIP_WITHOUT_CORPUS()                                 \
+  do {                                                                 \
+    if (!::trimdeck::test::CorpusFolder()) {                           \
+      GTEST_SKIP() << ::trimdeck::test::NoCorpusText();                \
+    }                                                                  \
+  } while (false)
 
 namespace trimdeck {
 
@@ -87,8 +96,10 @@ class RecordingFolders : public FolderOpener {
   std::vector<std::filesystem::path> opened;
 };
 
-// A real board file of ../shared/corpus, by folder name.
+// A real board file of the corpus, by folder name (tests/corpus/corpus_location.h says where the
+// corpus is found). A test that reads one starts with TRIMDECK_SKIP_WITHOUT_CORPUS().
 [[nodiscard]] std::filesystem::path CorpusFile(const std::string& folder);
+// The folders of the corpus, as its manifest lists them: the same whether or not it is there.
 [[nodiscard]] std::vector<std::string> CorpusFolders();
 
 // Everything that one load produces, loaded from disk as a drop loads it.

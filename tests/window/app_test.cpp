@@ -46,6 +46,7 @@ class AppTest : public QObject {
 
   // trimdeck FILE: the window shows, then loads the file, and the title names it.
   void aFileGivenAtStartIsLoadedAndNamedInTheTitle() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     QTemporaryDir dir;
     const QString release = dir.filePath(QStringLiteral("packages/rp2040/hardware/rp2040/4.7.1"));
     QVERIFY(QDir().mkpath(release));

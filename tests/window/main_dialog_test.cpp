@@ -199,6 +199,7 @@ class MainDialogTest : public QObject {
   }
 
   void aDroppedCorpusFileFillsTheBoardListWithNothingSelected() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString path = CorpusCopy("arduino__ArduinoCore-avr");
     m_ui->Drop(path);
     QList<QPair<QString, int>> rows;
@@ -381,6 +382,7 @@ class MainDialogTest : public QObject {
 
   // A trim saved in arduino-pico 4.7.1 is offered when the update's untrimmed 5.0.0 is loaded.
   void aTrimIsOfferedAgainAfterAnUpdate() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString hardware =
         m_dir->filePath(QStringLiteral("packages/window-test/hardware/rp2040"));
     const auto install = [&](const QString& version, const char* folder) {
@@ -428,6 +430,7 @@ class MainDialogTest : public QObject {
   }
 
   void aBoardUncheckedAndSavedThenCheckedAndSavedGetsItsLinesBack() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString path = CorpusCopy("esp8266__Arduino");
     const QByteArray original = ReadAll(path);
     m_ui->Drop(path);
@@ -442,6 +445,7 @@ class MainDialogTest : public QObject {
   }
 
   void saveOfACorpusFileCommentsOutTheUncheckedBoardsLines() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString path = CorpusCopy("arduino__ArduinoCore-avr");
     const QByteArray original = ReadAll(path);
     m_ui->Drop(path);
@@ -569,6 +573,7 @@ class MainDialogTest : public QObject {
 
   // The board list's context menu: "Check only this board" on a real file, then Save.
   void checkOnlyThisBoardLeavesExactlyOneBoardActive() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString path = CorpusCopy("arduino__ArduinoCore-avr");
     m_ui->Drop(path);
     const int row = 3;
@@ -631,6 +636,7 @@ class MainDialogTest : public QObject {
 
   // Open… starts in the folder box's folder; the installed packages are listed from there.
   void openAndTheInstalledPackagesLoadThroughTheSamePathAsADrop() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     const QString packages = m_dir->filePath(QStringLiteral("packages"));
     const QString release = packages + QStringLiteral("/esp8266/hardware/esp8266/3.1.2");
     QVERIFY(QDir().mkpath(release));
@@ -709,8 +715,12 @@ class MainDialogTest : public QObject {
       QTest::keyClick(&about, Qt::Key_Return);
     });
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(aboutItem).center());
-    QCOMPARE(seen.mid(0, 2), (QStringList{QStringLiteral("About trimdeck"),
-                                          QStringLiteral("trimdeck, Version 1.0")}));
+    QCOMPARE(seen.first(), QStringLiteral("About trimdeck"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^trimdeck, Version " TRIMDECK_PROJECT_VERSION
+                                               "(\\+g[0-9a-f]{7,})?$"))
+                 .match(seen.value(1))
+                 .hasMatch(),
+             qPrintable(seen.value(1)));
     QCOMPARE(seen.last(), QStringLiteral("OK"));
     QVERIFY(m_ui->dialog().isVisible());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -730,6 +740,7 @@ class MainDialogTest : public QObject {
   // Every 8-bit real file joined into one (8.5 MB, 638 boards), dropped: all boards are listed.
   // The time from the drop to the filled list is printed, not judged.
   void allRealFilesJoinedAreShownWhole() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     QByteArray joined;
     for (const char* folder : kEightBitCorpus) {
       QFile file(CorpusFile(folder));
@@ -748,6 +759,7 @@ class MainDialogTest : public QObject {
   }
 
   void theBiggestPackageShowsEveryBoardWithoutAReport() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
     m_ui->Drop(CorpusCopy("earlephilhower__arduino-pico"));
     QVERIFY(m_ui->messages.messages.empty());
     QCOMPARE(m_ui->boards().RowCount(), 151);

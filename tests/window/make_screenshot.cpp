@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_screenshot OUTPUT.png\n");
     return 2;
   }
+  if (!test::CorpusFolder()) {
+    std::fprintf(stderr, "make_screenshot: %s\n", test::NoCorpusText().c_str());
+    return 1;
+  }
   QTemporaryDir dir;
   const QString release = dir.filePath(QStringLiteral("packages/rp2040/hardware/rp2040/4.7.1"));
   const QString path = release + QStringLiteral("/boards.txt");

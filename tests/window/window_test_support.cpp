@@ -96,7 +96,9 @@ QStringList DialogUnderTest::MessageTexts() const {
 }
 
 QString CorpusFile(const char* folder) {
-  return QStringLiteral(TRIMDECK_CORPUS_DIR "/%1/boards.txt").arg(QString::fromUtf8(folder));
+  const auto& corpus = CorpusFolder();
+  if (!corpus) return {};
+  return QString::fromStdString((*corpus / folder / "boards.txt").string());
 }
 
 }  // namespace trimdeck::test

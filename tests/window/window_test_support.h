@@ -16,6 +16,15 @@
 #include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
+#include "tests/corpus/corpus_location.h"
+
+// Skips the test, with the one line that says where the corpus was looked for, when there is none.
+#define TRIMDECK_QSKIP_WITHOUT_CORPUS()                                                        \
+  do {                                                                                         \
+    if (!::trimdeck::test::CorpusFolder()) {                                                   \
+      QSKIP(qPrintable(QString::fromStdString(::trimdeck::test::NoCorpusText())));             \
+    }                                                                                          \
+  } while (false)
 
 class QWidget;
 
@@ -86,7 +95,8 @@ class DialogUnderTest {
   std::unique_ptr<CtrimdeckDlg> m_dialog;
 };
 
-// The folder of real board files.
+// A real board file of the corpus, by folder name. A test that reads one starts with
+// TRIMDECK_QSKIP_WITHOUT_CORPUS().
 [[nodiscard]] QString CorpusFile(const char* folder);
 
 }  // namespace trimdeck::test

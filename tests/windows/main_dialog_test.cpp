@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <regex>
 
 #include "catalogue/board_table.h"
 #include "dialog/dialog_templates.h"
@@ -397,6 +398,7 @@ TEST_F(Win32DialogTest, RowsShowLabelsAndTheBiggestPackageShowsEveryBoard) {
   EXPECT_EQ(dialog->items().TipOf(0), u"a");
   EXPECT_EQ(dialog->items().TipOf(1), u"") << "a row without a label shows its name already";
 
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
   const fs::path pico = dir / "pico" / "boards.txt";
   fs::create_directories(pico.parent_path());
   test::WriteFile(pico, test::ReadFile(test::CorpusFile("earlephilhower__arduino-pico")));
@@ -620,7 +622,10 @@ TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
     }
   });
   ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUT, 0);
-  EXPECT_NE(seen.find(L"trimdeck, Version 1.0|"), std::wstring::npos) << FromWide(seen).size();
+  EXPECT_TRUE(std::regex_search(FromWide(seen),
+                                std::regex("\\|trimdeck, Version " TRIMDECK_PROJECT_VERSION
+                                           "(\\+g[0-9a-f]{7,})?\\|")))
+      << FromWide(seen);
   EXPECT_NE(seen.find(L"OK|"), std::wstring::npos);
 }
 

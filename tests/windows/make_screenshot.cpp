@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "tests/corpus/corpus_location.h"
 #include "tests/windows/win32_test_support.h"
 
 using namespace trimdeck;
@@ -47,11 +48,16 @@ int wmain(int argc, wchar_t** argv) {
   Gdiplus::GdiplusStartup(&gdiplus, &startup, nullptr);
 
   namespace fs = std::filesystem;
+  const auto& corpus = trimdeck::test::CorpusFolder();
+  if (!corpus) {
+    std::fprintf(stderr, "make_windows_screenshot: %s\n", trimdeck::test::NoCorpusText().c_str());
+    return 1;
+  }
   const fs::path release = fs::temp_directory_path() / "trimdeck-screenshot" / "packages" /
                            "rp2040" / "hardware" / "rp2040" / "4.7.1";
   std::error_code error;
   fs::create_directories(release, error);
-  fs::copy_file(fs::path(TRIMDECK_CORPUS_DIR) / "earlephilhower__arduino-pico" / "boards.txt",
+  fs::copy_file(*corpus / "earlephilhower__arduino-pico" / "boards.txt",
                 release / "boards.txt", fs::copy_options::overwrite_existing, error);
   if (error) {
     std::fprintf(stderr, "make_windows_screenshot: cannot copy the arduino-pico board file\n");

@@ -2,9 +2,11 @@
 # trimdeck-cli.exe under Wine gives what the Linux build gives, for every real board file: the
 # same `show --json` but the path, the same `show`, and an `apply` that leaves the same bytes,
 # with the backup of the original and no temporary copy.
-#   same_as_linux.sh LINUX_CLI WINDOWS_CLI CORPUS WORK_FOLDER
+# Skipped (exit status 77) without the real board files.
+#   same_as_linux.sh LINUX_CLI WINDOWS_CLI WORK_FOLDER SOURCE_DIR [CORPUS_SETTING]
 set -euo pipefail
-linux=$1 windows=$2 corpus=$3 work=$4
+linux=$1 windows=$2 work=$3
+corpus=$(bash "$(dirname "$0")/../corpus/find_corpus.sh" "$4" "${5:-}") || exit
 wine=${TRIMDECK_WINE:-wine}
 rm -rf "$work" && mkdir -p "$work"
 failed=0
