@@ -11,10 +11,11 @@ JOBS ?= $(shell nproc)
 # one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
 # that the tests use on the Windows resources and the installed files; Arduino's own loader of
 # board packages (arduino-builder), which the tests ask what a trimmed file resolves to; git, which
-# fetches the corpus of real board files (make corpus) and reads the version of a checkout.
+# fetches the corpus of real board files (make corpus) and reads the version of a checkout; groff,
+# which the test of the manual pages renders them with.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
-  arduino-builder git
+  arduino-builder git groff-base
 ICON_PACKAGES := qt6-svg-dev
 # The Windows cross build: MinGW-w64 (the POSIX threads variant), Wine to run its tests, and
 # GoogleTest's sources to build it for Windows.

@@ -99,7 +99,11 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   CLI::App* showCommand =
       app.add_subcommand("show", "List every board with its menus and items and their checks.");
   AddPathOption(showCommand, "FILE", show.file, "The boards.txt to read")->required();
-  showCommand->add_flag("--json", show.json, "Print one JSON object");
+  CLI::Option* showJson = showCommand->add_flag("--json", show.json, "Print one JSON object");
+  showCommand
+      ->add_flag("--ids", show.ids,
+                 "Print only the id of each board, one per line (for shell completion)")
+      ->excludes(showJson);
 
   trimdeck::cli::ApplyOptions apply;
   std::vector<std::string> checks, unchecks, checkItems, uncheckItems;

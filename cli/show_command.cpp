@@ -1,6 +1,8 @@
 #include "cli/show_command.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "cli/loaded_file.h"
 #include "cli/standard_output.h"
@@ -61,6 +63,26 @@ void PrintText(const BoardTable& table) {
   output.Write(out);
 }
 
+// Each board id once, in the file's order, but those that the package's author commented out:
+// what a shell completes after --check.
+void PrintIds(const BoardTable& table) {
+  StandardOutput output;
+  std::unordered_set<std::u16string_view> printed;
+  std::string out;
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+    const BoardRecord& board = table.board(b);
+    if (board.authorCommented || !printed.insert(board.boardId).second) continue;
+    const std::u16string_view id = board.boardId;
+    AppendBytes(id, out);
+    out += '\n';
+    if (out.size() >= std::size_t{1} << 16) {
+      output.Write(out);
+      out.clear();
+    }
+  }
+  output.Write(out);
+}
+
 void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
   StandardOutput output;
   JsonWriter json(output);
@@ -102,6 +124,8 @@ int RunShow(const ShowOptions& options) {
   const bool complete = loaded.Load(options.file);
   if (options.json) {
     PrintJson(loaded, PathText(options.file), complete);
+  } else if (options.ids) {
+    PrintIds(loaded.table);
   } else {
     PrintText(loaded.table);
   }

@@ -7,6 +7,7 @@ namespace trimdeck::cli {
 struct ShowOptions {
   std::filesystem::path file;
   bool json = false;
+  bool ids = false;  // the board ids alone, one per line (for shell completion)
 };
 
 // Prints every board of the file with its menus and items and their check states. Exit status 0,

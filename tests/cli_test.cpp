@@ -73,6 +73,14 @@ TEST_F(CliTest, ShowKeepsUtf8Names) {
   EXPECT_NE(run.out.find("[x] yun  Arduino Y\xC3\xBAn\n"), std::string::npos);
 }
 
+TEST_F(CliTest, ShowIdsListsEachBoardThatCanBeCheckedOnce) {
+  WriteFile(file, "b1.name=One\r\nb2.name=Two\r\n#b3.name=Commented by the author\r\n"
+                  "b1.name=One again\r\nb\xE9.name=Latin-1\r\n");
+  const CliRun run = Cli({"show", "--ids", file.string()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "b1\nb2\nb\xE9\n");
+}
+
 TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
   const CliRun run = Cli({"show", "--json", file.string()});
   ASSERT_EQ(run.status, 0);
@@ -675,7 +683,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"apply", "FILE", "--check"},
                     std::vector<std::string>{"apply", "FILE", "--check-item", "b1", "cpu"},
                     std::vector<std::string>{"apply", "FILE", "--bogus"},
-                    std::vector<std::string>{"show", "FILE", "FILE"}));
+                    std::vector<std::string>{"show", "FILE", "FILE"},
+                    std::vector<std::string>{"show", "--ids", "--json", "FILE"}));
 
 // show --json and apply on every real file: the first board unchecked, then shown unchecked.
 class CliCorpusTest : public testing::TestWithParam<std::string> {};

@@ -1,0 +1,124 @@
+# bash completion for trimdeck-cli: its commands and options, file and folder names, and after
+# --check, --uncheck, --only (and the first value of --check-item, --uncheck-item) the ids of the
+# boards of the file already on the command line, which trimdeck-cli lists itself (show --ids).
+# Installed as /usr/share/bash-completion/completions/trimdeck-cli; needs nothing else.
+
+# Options that take values, with how many.
+_trimdeck_cli_values() {
+  case $1 in
+    --check | --uncheck | --only | --selection | --new-boards | -o | --output | --data-dir | --sketchbook) echo 1 ;;
+    --check-item | --uncheck-item) echo 3 ;;
+    *) echo 0 ;;
+  esac
+}
+
+# A word of the command line as the program would get it: without its quotes and backslashes,
+# with a leading ~/ as the home folder.
+_trimdeck_cli_dequote() {
+  local word=$1
+  case $word in
+    \'*\') word=${word:1:${#word}-2} ;;
+    \"*\") word=${word:1:${#word}-2} ;;
+    *) word=$(printf '%s' "$word" | sed 's/\\\(.\)/\1/g') ;;
+  esac
+  [[ $word == "~/"* ]] && word=$HOME/${word:2}
+  printf '%s' "$word"
+}
+
+_trimdeck_cli() {
+  local program=${1:-trimdeck-cli}
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  local prev=${COMP_WORDS[COMP_CWORD-1]:-}
+  COMPREPLY=()
+
+  # The command, the file (the first word after it that is neither an option nor its value), and
+  # the option whose value is being written with its place among its values (1, 2, 3).
+  local command="" file="" option="" place=0 i=1 word take
+  while [ $i -lt $COMP_CWORD ]; do
+    word=${COMP_WORDS[i]}
+    if [ -z "$command" ]; then
+      case $word in -*) ;; *) command=$word ;; esac
+      i=$((i + 1))
+      continue
+    fi
+    take=$(_trimdeck_cli_values "$word")
+    if [ "$take" -gt 0 ]; then
+      if [ $((i + take)) -ge $COMP_CWORD ]; then
+        option=$word
+        place=$((COMP_CWORD - i))
+        break
+      fi
+      i=$((i + take + 1))
+      continue
+    fi
+    case $word in
+      -*) ;;
+      *) [ -n "$file" ] || file=$word ;;
+    esac
+    i=$((i + 1))
+  done
+  # --option=value, which bash splits at the "=".
+  if [ -z "$option" ] && [ "$prev" = "=" ] && [ $COMP_CWORD -ge 3 ]; then
+    option=${COMP_WORDS[COMP_CWORD-2]}
+    place=1
+  elif [ -z "$option" ] && [ "$cur" = "=" ]; then
+    option=$prev
+    place=1
+    cur=""
+  fi
+
+  if [ -n "$option" ]; then
+    case $option in
+      --check | --uncheck | --only | --check-item | --uncheck-item)
+        if [ "$place" = 1 ] && [ -n "$file" ]; then
+          local path ids=""
+          path=$(_trimdeck_cli_dequote "$file")
+          # What it lists of a file it could not read to the end is still of use.
+          if [ -f "$path" ]; then ids=$("$program" show --ids -- "$path" 2>/dev/null) || true; fi
+          local IFS=$'\n'
+          COMPREPLY=($(compgen -W "$ids" -- "$cur"))
+        fi
+        ;;
+      --new-boards) COMPREPLY=($(compgen -W "keep uncheck" -- "$cur")) ;;
+      --data-dir | --sketchbook)
+        compopt -o filenames 2>/dev/null || true
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -d -- "$cur"))
+        ;;
+      --selection | -o | --output)
+        compopt -o filenames 2>/dev/null || true
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -f -- "$cur"))
+        ;;
+    esac
+    return 0
+  fi
+
+  local options
+  case $command in
+    "") options="show apply export recover restore list reapply -h --help --version" ;;
+    show) options="--json --ids -h --help" ;;
+    apply) options="--check --uncheck --check-item --uncheck-item --only --check-all --uncheck-all
+                    --allow-empty-menus --selection --remembered --new-boards --dry-run -h --help" ;;
+    export) options="-o --output -h --help" ;;
+    recover) options="--force -h --help" ;;
+    restore) options="-h --help" ;;
+    list) options="--data-dir --sketchbook --json -h --help" ;;
+    reapply) options="--data-dir --sketchbook --new-boards --allow-empty-menus --dry-run -h --help" ;;
+  esac
+  case $command in
+    "" | list | reapply) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
+    *)
+      if [[ $cur == -* ]] || [ -n "$file" ]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+      else
+        compopt -o filenames 2>/dev/null || true
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi
+      ;;
+  esac
+  return 0
+}
+
+complete -F _trimdeck_cli trimdeck-cli

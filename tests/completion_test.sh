@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The bash completion of trimdeck-cli, run on prepared command lines as bash runs it: COMP_WORDS
+# split as bash splits them, the function called with the program, the word and the word before.
+#   completion_test.sh COMPLETION_FILE CLI_FOLDER
+set -euo pipefail
+source "$1"
+PATH=$(cd "$2" && pwd):$PATH
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir -p "my boards" hardware/avr
+printf 'uno.name=Uno\r\nnano.name=Nano\r\n#old.name=Old\r\nmega.name=Mega\r\n' >"my boards/boards.txt"
+printf 'pico.name=Pico\n' >boards.txt
+: >selection.json
+
+failed=0
+# expect "WORD WORD ..." -- EXPECTED REPLIES (sorted, one string)
+expect() {
+  local words=() expected
+  while [ "$1" != -- ]; do words+=("$1"); shift; done
+  shift
+  expected=$*
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMP_LINE="${words[*]}"
+  COMP_POINT=${#COMP_LINE}
+  # As an interactive shell runs it: without -e and -u, which a user's shell rarely has.
+  set +eu
+  _trimdeck_cli trimdeck-cli "${words[COMP_CWORD]}" "${words[COMP_CWORD-1]}"
+  set -eu
+  local got
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' ' | sed 's/ $//')
+  if [ "$got" != "$expected" ]; then
+    echo "FAIL: ${words[*]}|: got \"$got\", not \"$expected\"" >&2
+    failed=1
+  fi
+}
+
+expect trimdeck-cli "" -- --help --version -h apply export list reapply recover restore show
+expect trimdeck-cli --version ap -- apply
+expect trimdeck-cli apply --ch -- --check --check-all --check-item
+expect trimdeck-cli apply boards.txt --check "" -- pico
+# The ids of the file on the line, wherever it stands, but those the author commented out.
+expect trimdeck-cli apply "my\ boards/boards.txt" --only "" -- mega nano uno
+expect trimdeck-cli apply "'my boards/boards.txt'" --uncheck n -- nano
+expect trimdeck-cli apply --only uno "my\ boards/boards.txt" --uncheck "" -- mega nano uno
+expect trimdeck-cli apply "my\ boards/boards.txt" --check-item "" -- mega nano uno
+expect trimdeck-cli apply "my\ boards/boards.txt" --check-item uno "" --
+expect trimdeck-cli apply "my\ boards/boards.txt" --check-item uno cpu fast --ch -- --check --check-all --check-item
+# No file on the line yet, or one that is not there: no ids, and nothing run.
+expect trimdeck-cli apply --check "" --
+expect trimdeck-cli apply missing.txt --check "" --
+# Files, folders and the values of --new-boards.
+expect trimdeck-cli show b -- boards.txt
+expect trimdeck-cli show --json m -- "my boards"
+expect trimdeck-cli apply boards.txt --selection s -- selection.json
+expect trimdeck-cli apply boards.txt --new-boards "" -- keep uncheck
+expect trimdeck-cli apply boards.txt --new-boards = u -- uncheck
+expect trimdeck-cli list --data-dir h -- hardware
+expect trimdeck-cli list --data-dir hardware --s -- --sketchbook
+expect trimdeck-cli show boards.txt --i -- --ids
+expect trimdeck-cli export boards.txt -o sel -- selection.json
+
+[ $failed = 0 ] && echo "bash completion: commands, options, files, folders and board ids"
+exit $failed
