@@ -17,6 +17,10 @@ PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-d
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
   arduino-builder git groff-base
 ICON_PACKAGES := qt6-svg-dev
+# The Debian package: dpkg-shlibdeps (dpkg-dev), which finds its dependencies, and lintian.
+PACKAGE_PACKAGES := dpkg-dev lintian
+VERSION := $(shell sed -n '/^project.trimdeck VERSION/s/.*VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DEB := $(BUILD)/trimdeck_$(VERSION)_amd64.deb
 # The Windows cross build: MinGW-w64 (the POSIX threads variant), Wine to run its tests, and
 # GoogleTest's sources to build it for Windows.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb xauth
@@ -29,7 +33,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
 X_SERVER := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 .PHONY: deps corpus build run test test-sanitize fuzz bench screenshot icons format clean \
-  windows test-windows package-windows screenshot-windows
+  windows test-windows package-windows screenshot-windows package-deb test-package
 
 # Installs the Debian packages that are missing (as root, or through sudo).
 deps:
@@ -142,6 +146,17 @@ package-windows: windows
 	cd $(WINDOWS_BUILD) && cmake -E tar cf trimdeck-windows-x86_64.zip --format=zip \
 	  trimdeck-windows-x86_64
 	@echo "Wrote $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip"
+
+# build/trimdeck_VERSION_amd64.deb, with CPack.
+package-deb: build
+	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_PACKAGES)"
+	rm -f $(DEB)
+	cd $(BUILD) && cpack -G DEB
+	@echo "Wrote $(DEB)"
+
+# What the package holds and needs, lintian's verdict, and its programs run from it.
+test-package: package-deb
+	bash tests/package/check_deb.sh $(DEB) $(VERSION)
 
 bench: build
 	$(BUILD)/bench/trimdeck_bench

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that a desktop finds trimdeck there: the two
-# programs, the .desktop entry and the icons of the hicolor theme.
+# programs, the .desktop entry and the icons of the hicolor theme; and that man and bash find
+# the manual pages and the completion.
 #   check_install.sh BUILD_DIR PREFIX
 set -euo pipefail
 build=$1 prefix=$2
@@ -22,4 +23,9 @@ for size in 16 24 32 48 64 128 256; do
 done
 [ -f "$prefix/share/icons/hicolor/scalable/apps/trimdeck.svg" ] || fail "no scalable icon"
 grep -q '^MIT License' "$prefix/share/doc/trimdeck/LICENSE" || fail "no licence"
-echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons, the SVG and the licence"
+for page in trimdeck trimdeck-cli; do
+  [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page $page(1)"
+done
+[ -f "$prefix/share/bash-completion/completions/trimdeck-cli" ] || fail "no bash completion"
+echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons, the SVG, the licence," \
+  "the manual pages and the bash completion"
