@@ -34,9 +34,9 @@ int PrintText(std::string_view text) {
     return 0;
   }
   DWORD written = 0;
-  const BOOL whole = ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written,
-                                 nullptr) &&
-                     written == text.size();
+  const BOOL whole =
+      ::WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+      written == text.size();
   if (opened != INVALID_HANDLE_VALUE) ::CloseHandle(opened);
   return whole ? 0 : 1;
 }

@@ -74,8 +74,9 @@ TEST_F(CliTest, ShowKeepsUtf8Names) {
 }
 
 TEST_F(CliTest, ShowIdsListsEachBoardThatCanBeCheckedOnce) {
-  WriteFile(file, "b1.name=One\r\nb2.name=Two\r\n#b3.name=Commented by the author\r\n"
-                  "b1.name=One again\r\nb\xE9.name=Latin-1\r\n");
+  WriteFile(file,
+            "b1.name=One\r\nb2.name=Two\r\n#b3.name=Commented by the author\r\n"
+            "b1.name=One again\r\nb\xE9.name=Latin-1\r\n");
   const CliRun run = Cli({"show", "--ids", file.string()});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "b1\nb2\nb\xE9\n");

@@ -17,11 +17,11 @@
 #include "tests/corpus/corpus_location.h"
 
 // Skips the test, with the one line that says where the corpus was looked for, when there is none.
-#define TRIMDECK_SKIP_WITHOUT_CORPUS()                                 \
-  do {                                                                 \
-    if (!::trimdeck::test::CorpusFolder()) {                           \
-      GTEST_SKIP() << ::trimdeck::test::NoCorpusText();                \
-    }                                                                  \
+#define TRIMDECK_SKIP_WITHOUT_CORPUS()                  \
+  do {                                                  \
+    if (!::trimdeck::test::CorpusFolder()) {            \
+      GTEST_SKIP() << ::trimdeck::test::NoCorpusText(); \
+    }                                                   \
   } while (false)
 
 namespace trimdeck {

@@ -19,11 +19,11 @@
 #include "tests/corpus/corpus_location.h"
 
 // Skips the test, with the one line that says where the corpus was looked for, when there is none.
-#define TRIMDECK_QSKIP_WITHOUT_CORPUS()                                                        \
-  do {                                                                                         \
-    if (!::trimdeck::test::CorpusFolder()) {                                                   \
-      QSKIP(qPrintable(QString::fromStdString(::trimdeck::test::NoCorpusText())));             \
-    }                                                                                          \
+#define TRIMDECK_QSKIP_WITHOUT_CORPUS()                                            \
+  do {                                                                             \
+    if (!::trimdeck::test::CorpusFolder()) {                                       \
+      QSKIP(qPrintable(QString::fromStdString(::trimdeck::test::NoCorpusText()))); \
+    }                                                                              \
   } while (false)
 
 class QWidget;

@@ -622,10 +622,10 @@ TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
     }
   });
   ::SendMessageW(hwnd, WM_SYSCOMMAND, IDM_ABOUT, 0);
-  EXPECT_TRUE(std::regex_search(FromWide(seen),
-                                std::regex("\\|trimdeck, Version " TRIMDECK_PROJECT_VERSION
-                                           "(\\+g[0-9a-f]{7,})?\\|")))
-      << FromWide(seen);
+  EXPECT_TRUE(std::regex_search(
+      seen,
+      std::wregex(L"\\|trimdeck, Version " TRIMDECK_PROJECT_VERSION L"(\\+g[0-9a-f]{7,})?\\|")))
+      << FromWide(seen).size();
   EXPECT_NE(seen.find(L"OK|"), std::wstring::npos);
 }
 

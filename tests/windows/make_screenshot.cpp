@@ -57,8 +57,8 @@ int wmain(int argc, wchar_t** argv) {
                            "rp2040" / "hardware" / "rp2040" / "4.7.1";
   std::error_code error;
   fs::create_directories(release, error);
-  fs::copy_file(*corpus / "earlephilhower__arduino-pico" / "boards.txt",
-                release / "boards.txt", fs::copy_options::overwrite_existing, error);
+  fs::copy_file(*corpus / "earlephilhower__arduino-pico" / "boards.txt", release / "boards.txt",
+                fs::copy_options::overwrite_existing, error);
   if (error) {
     std::fprintf(stderr, "make_windows_screenshot: cannot copy the arduino-pico board file\n");
     return 1;
