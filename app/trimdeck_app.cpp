@@ -12,6 +12,7 @@
 #include "dialog/qt/message_boxes.h"
 #include "dialog/qt/trimdeck_dlg.h"
 #include "dialog/start_options.h"
+#include "platform/program_path.h"
 #include "platform/version.h"
 
 namespace trimdeck {
@@ -21,7 +22,9 @@ CtrimdeckApp theApp;
 int CtrimdeckApp::Run(int argc, char** argv) {
   // --version and --help print their line before Qt looks for a display, as a terminal expects.
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
-  if (const StartRequest request = StartRequestOf(arguments); request != StartRequest::Window) {
+  const StartRequest request = StartRequestOf(arguments);
+  if (request == StartRequest::Reapply) return RunReapplyAtLogin(CurrentProgramPath());
+  if (request != StartRequest::Window) {
     std::fputs(request == StartRequest::Version ? (std::string(VersionLine()) + '\n').c_str()
                                                 : std::string(WindowHelpText()).c_str(),
                stdout);

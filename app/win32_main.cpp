@@ -14,6 +14,7 @@
 
 #include "dialog/start_options.h"
 #include "dialog/win32/trimdeck_dlg.h"
+#include "platform/program_path.h"
 #include "platform/version.h"
 
 namespace {
@@ -61,6 +62,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return PrintText(std::string(trimdeck::VersionLine()) + "\r\n");
       case trimdeck::StartRequest::Help:
         return PrintText(trimdeck::WindowHelpText());
+      case trimdeck::StartRequest::Reapply:
+        return trimdeck::RunReapplyAtLogin(trimdeck::CurrentProgramPath());
       case trimdeck::StartRequest::Window:
         break;
     }

@@ -1,7 +1,7 @@
 #include "cli/apply_command.h"
 
-#include <iostream>
 #include <optional>
+#include <sstream>
 
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
@@ -123,12 +123,14 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   const SelectionCounts counts =
       ApplySelection(selection, loaded.table, options.uncheckNewBoards, notInFile);
   for (const std::string& entry : notInFile) PrintError(entry + ": not in this file, skipped");
-  std::cout << "Selection " << PathText(options.selection) << ": set " << counts.boardsSet
-            << " boards and " << counts.itemsSet << " items; skipped " << counts.boardsSkipped
-            << " boards and " << counts.itemsSkipped << " items not in this file; new "
-            << counts.boardsNew << " boards ("
-            << (options.uncheckNewBoards ? "unchecked" : "kept as loaded") << ") and "
-            << counts.itemsNew << " items (kept as loaded)\n";
+  std::ostringstream summary;
+  summary << "Selection " << PathText(options.selection) << ": set " << counts.boardsSet
+          << " boards and " << counts.itemsSet << " items; skipped " << counts.boardsSkipped
+          << " boards and " << counts.itemsSkipped << " items not in this file; new "
+          << counts.boardsNew << " boards ("
+          << (options.uncheckNewBoards ? "unchecked" : "kept as loaded") << ") and "
+          << counts.itemsNew << " items (kept as loaded)\n";
+  Output().Out(summary.str());
   return true;
 }
 
@@ -160,8 +162,8 @@ bool ApplyRememberedSelection(const ApplyOptions& options, LoadedFile& loaded,
   std::vector<std::string> notInFile;
   const SelectionCounts counts =
       ApplySelection(remembered->selection, loaded.table, options.uncheckNewBoards, notInFile);
-  std::cout << PackageName(*place) << ": "
-            << SetSummary(counts, remembered->release, options.uncheckNewBoards) << '\n';
+  Output().Out(PackageName(*place) + ": " +
+               SetSummary(counts, remembered->release, options.uncheckNewBoards) + '\n');
   return true;
 }
 

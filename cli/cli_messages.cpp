@@ -1,16 +1,20 @@
 #include "cli/cli_messages.h"
 
-#include <cstdio>
+#include <string>
 
+#include "cli/command_output.h"
 #include "platform/text.h"
 
 namespace trimdeck::cli {
 
 void ConsoleMessageSink::Show(std::u16string_view text, MessageKind kind) {
   std::string bytes = ToBytes(text);
-  std::FILE* stream = kind == MessageKind::Information ? stdout : stderr;
-  std::fwrite(bytes.data(), 1, bytes.size(), stream);
-  std::fputc('\n', stream);
+  const std::string line = bytes + '\n';
+  if (kind == MessageKind::Information) {
+    Output().Out(line);
+  } else {
+    Output().Err(line);
+  }
   texts.push_back(std::move(bytes));
 }
 
@@ -20,15 +24,13 @@ void ConsoleMessageSink::ShowAt(std::size_t line, std::u16string_view text, Mess
     return;
   }
   std::string bytes = ToBytes(text);
-  std::fprintf(stderr, "%s:%zu: ", file.c_str(), line);
-  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-  std::fputc('\n', stderr);
+  Output().Err(file + ":" + std::to_string(line) + ": " + bytes + '\n');
   texts.push_back(bytes);
   reports.push_back({line, std::move(bytes)});
 }
 
 void PrintError(const std::string& text) {
-  std::fprintf(stderr, "trimdeck-cli: %s\n", text.c_str());
+  Output().Err(std::string(kErrorPrefix) + text + '\n');
 }
 
 }  // namespace trimdeck::cli

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_sink.h"
@@ -28,7 +29,8 @@ class ConsoleMessageSink : public MessageSink {
   std::vector<Report> reports;     // the reports about a line, in order
 };
 
-// Prints `text` as an error line on standard error.
+// Prints `text` as an error line on standard error, after kErrorPrefix.
 void PrintError(const std::string& text);
+inline constexpr std::string_view kErrorPrefix = "trimdeck-cli: ";
 
 }  // namespace trimdeck::cli

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "cli/apply_command.h"
+#include "cli/autostart_command.h"
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
 #include "cli/package_commands.h"
@@ -31,6 +32,7 @@ constexpr const char* kExitStatusText =
     "the file was interrupted, nothing could be put back, a folder named does not exist, or the\n"
     "save failed; 2 a usage error.";
 
+using trimdeck::cli::AutostartAction;
 using trimdeck::cli::StateChange;
 
 // An option whose value is a path: the argument's text (UTF-8 on Windows, bytes elsewhere) made a
@@ -219,8 +221,23 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   reapplyCommand->add_flag("--allow-empty-menus", reapply.allowEmptyMenus,
                            "Save even when a checked board would be left with a menu whose "
                            "items are all unchecked");
-  reapplyCommand->add_flag("--dry-run", reapply.dryRun,
-                           "Print what each Save would change as a unified diff; touch no file");
+  CLI::Option* reapplyDryRun = reapplyCommand->add_flag(
+      "--dry-run", reapply.dryRun,
+      "Print what each Save would change as a unified diff; touch no file");
+  reapplyCommand
+      ->add_flag("--quiet", reapply.quiet,
+                 "Write nothing to the terminal: append a line per package set, and each "
+                 "failure, to the log of the runs at login (as autostart runs it)")
+      ->excludes(reapplyDryRun);
+
+  std::string autostartAction;
+  CLI::App* autostartCommand = app.add_subcommand(
+      "autostart",
+      "Run reapply at each login of this user (on), no longer (off), or say whether it does and "
+      "where it is registered (status).");
+  autostartCommand->add_option("ACTION", autostartAction, "on, off or status")
+      ->required()
+      ->check(CLI::IsMember({"on", "off", "status"}));
 
   try {
     app.parse(argc, argv);
@@ -247,6 +264,10 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       status = trimdeck::cli::RunRestore(restoreFile);
     } else if (*listCommand) {
       status = trimdeck::cli::RunList(list);
+    } else if (*autostartCommand) {
+      status = trimdeck::cli::RunAutostart(autostartAction == "on"    ? AutostartAction::On
+                                           : autostartAction == "off" ? AutostartAction::Off
+                                                                      : AutostartAction::Status);
     } else if (*reapplyCommand) {
       reapply.uncheckNewBoards = reapplyNewBoards == "uncheck";
       status = trimdeck::cli::RunReapply(reapply);

@@ -1,8 +1,10 @@
 #include "cli/package_commands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -10,8 +12,11 @@
 #include "catalogue/board_table.h"
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
+#include "cli/command_output.h"
+#include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/handler_end.h"
+#include "platform/login_log.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
 #include "platform/user_folders.h"
@@ -72,6 +77,7 @@ struct PackageRow {
   std::optional<fs::path> rememberedFile;  // where its selection is kept
   std::string loadError;                   // why the board file cannot be read to its end
   std::string rememberedError;             // why its remembered selection cannot be read
+  std::optional<std::string> loginRun;     // the last line of the log of the runs at login
 };
 
 // Keeps the last report of a load, which says why it ended early; the list names it once.
@@ -85,7 +91,7 @@ class LastReportSink : public MessageSink {
 PackageRow Describe(const InstalledPackage& package, FileSystem& files, SelectionMemory& memory) {
   PackageRow row{
       package, {}, {}, IsTrimmed(files, package.boardsFile), {}, memory.FileFor(package.place),
-      {},      {}};
+      {},      {},  {}};
   LastReportSink reports;
   BoardTable table;
   bool complete = false;
@@ -116,6 +122,7 @@ std::string Text(const fs::path& path) {
 void PrintTable(const std::vector<PackageRow>& rows) {
   std::vector<std::vector<std::string>> cells{
       {"PACKAGE", "RELEASE", "BOARDS", "TRIMMED", "REMEMBERED", "FILE"}};
+  std::vector<const std::optional<std::string>*> loginRuns{nullptr};
   for (const PackageRow& row : rows) {
     const PackagePlace& place = row.package.place;
     std::string remembered = "-";
@@ -129,18 +136,24 @@ void PrintTable(const std::vector<PackageRow>& rows) {
          place.version.empty() ? std::string("-") : Text(place.version),
          row.boards ? std::to_string(*row.checked) + "/" + std::to_string(*row.boards) : "?",
          row.trimmed ? "yes" : "no", remembered, Text(row.package.boardsFile)});
+    loginRuns.push_back(&row.loginRun);
   }
   std::vector<std::size_t> widths(cells.front().size(), 0);
   for (const auto& line : cells) {
     for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
   }
   std::string out;
-  for (const auto& line : cells) {
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    const auto& line = cells[r];
     for (std::size_t c = 0; c < line.size(); ++c) {
       out += line[c];
       if (c + 1 < line.size()) out.append(widths[c] - line[c].size() + 2, ' ');
     }
     out += '\n';
+    // Under its package, what the last run at login did to it.
+    if (loginRuns[r] != nullptr && loginRuns[r]->has_value()) {
+      out += "  last run at login: " + Utf8OrLatin1(**loginRuns[r]) + '\n';
+    }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
@@ -170,6 +183,8 @@ void PrintJson(const std::vector<PackageRow>& rows) {
       entry["remembered"] = {{"file", Text(*row.rememberedFile)},
                              {"error", Utf8OrLatin1(row.rememberedError)}};
     }
+    entry["login_run"] = row.loginRun ? nlohmann::ordered_json(Utf8OrLatin1(*row.loginRun))
+                                      : nlohmann::ordered_json();
     if (!row.loadError.empty()) entry["error"] = Utf8OrLatin1(row.loadError);
     packages.push_back(std::move(entry));
   }
@@ -185,8 +200,19 @@ int RunList(const ListOptions& options) {
   SelectionMemory memory(SelectionMemory::UserFolder(), files);
   std::vector<PackageRow> rows;
   int status = 0;
+  // The log is only for reading here: one that cannot be read lists no runs at login.
+  std::map<std::string, std::string> loginRuns;
+  if (const fs::path log = LoginLogFile(); !log.empty()) {
+    try {
+      loginRuns = LastLoginLogLines(ReadWhole(files, log).value_or(""));
+    } catch (const FileError&) {
+    }
+  }
   for (const InstalledPackage& package : *packages) {
     rows.push_back(Describe(package, files, memory));
+    if (const auto run = loginRuns.find(PackageName(package.place)); run != loginRuns.end()) {
+      rows.back().loginRun = run->second;
+    }
     for (const std::string* error : {&rows.back().loadError, &rows.back().rememberedError}) {
       if (error->empty()) continue;
       PrintError(*error);
@@ -202,13 +228,33 @@ int RunList(const ListOptions& options) {
   return status;
 }
 
+fs::path LoginLogFile() {
+  const fs::path folder = StateFolder(CurrentHostSystem(), CurrentUserEnvironment());
+  return folder.empty() ? fs::path() : folder / kLoginLogName;
+}
+
 int RunReapply(const ReapplyOptions& options) {
+  // A run at login keeps every line for its log: "TIME PACKAGE: TEXT", or "TIME failed: TEXT".
+  const std::string time = LogTime(std::chrono::system_clock::now());
+  std::vector<std::string> logLines;
+  const auto logFailures = [&](const std::string& err, const std::string& package) {
+    for (std::string_view rest = err; !rest.empty();) {
+      std::string_view line = rest.substr(0, rest.find('\n'));
+      rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+      if (line.starts_with(kErrorPrefix)) line.remove_prefix(kErrorPrefix.size());
+      if (line.empty()) continue;
+      logLines.push_back(time + " " + (package.empty() ? "" : package + ": ") +
+                         "failed: " + std::string(line));
+    }
+  };
+  std::optional<CapturedOutput> quiet;
+  if (options.quiet) quiet.emplace();
+
   const std::optional<std::vector<InstalledPackage>> packages = FindPackages(options.folders);
-  if (!packages) return 1;
   DiskFileSystem files;
   SelectionMemory memory(SelectionMemory::UserFolder(), files);
-  int status = 0;
-  for (const InstalledPackage& package : *packages) {
+  int status = packages ? 0 : 1;
+  for (const InstalledPackage& package : packages.value_or(std::vector<InstalledPackage>{})) {
     if (IsTrimmed(files, package.boardsFile)) continue;
     const std::optional<fs::path> remembered = memory.FileFor(package.place);
     if (!remembered || !files.Exists(*remembered)) continue;
@@ -219,9 +265,35 @@ int RunReapply(const ReapplyOptions& options) {
     apply.allowEmptyMenus = options.allowEmptyMenus;
     apply.dryRun = options.dryRun;
     std::cout.flush();
-    if (RunApply(apply) != 0) status = 1;
+    std::optional<CapturedOutput> captured;
+    if (options.quiet) captured.emplace();
+    const bool set = RunApply(apply) == 0;
+    if (!set) status = 1;
+    if (!captured) continue;
+    // The package's line: its summary when it was set, each failure when not.
+    const std::string name = PackageName(package.place);
+    const std::size_t summary = captured->out.find(name + ": ");
+    if (set && summary != std::string::npos) {
+      const std::size_t end = captured->out.find('\n', summary);
+      logLines.push_back(time + " " + captured->out.substr(summary, end - summary));
+    }
+    logFailures(captured->err, name);
   }
   std::cout.flush();
+  if (!quiet) return status;
+  logFailures(quiet->err, "");
+  quiet.reset();
+  if (logLines.empty()) return status;
+  const fs::path log = LoginLogFile();
+  // Nothing else can say that the log cannot be written: standard error is what remains.
+  if (log.empty()) {
+    PrintError("no state folder is known (HOME is unset), so the log of this run is lost");
+    return 1;
+  }
+  if (!AppendToLoginLog(files, log, logLines)) {
+    PrintError("cannot write the log " + PathText(log) + ": " + files.LastFailure());
+    return 1;
+  }
   return status;
 }
 

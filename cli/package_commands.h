@@ -27,12 +27,19 @@ struct ReapplyOptions {
   bool uncheckNewBoards = false;  // boards that the remembered selection lacks are unchecked
   bool allowEmptyMenus = false;
   bool dryRun = false;
+  bool quiet = false;  // a run at login: its lines go to the log, not to the terminal
 };
 
 // Sets the remembered selection in every listed package that has one and is not trimmed (a fresh
 // install), and saves each as `apply --remembered` does, one line per package; trimmed packages
 // are left alone and not mentioned, so a second run changes nothing. Exit status 0; 1 when a
 // folder named does not exist or a package could not be set or saved (the others still are).
+// Quiet, it prints nothing: it appends what it set, one line per package, and each failure, to
+// the log of the runs at login (LoginLogFile()); 1 also when the log cannot be written.
 int RunReapply(const ReapplyOptions& options);
+
+// The log of the runs at login: reapply.log in the user's state folder; empty when the
+// environment names none.
+[[nodiscard]] std::filesystem::path LoginLogFile();
 
 }  // namespace trimdeck::cli

@@ -2,6 +2,7 @@
 
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_templates.h"
+#include "dialog/login_run.h"
 #include "platform/path_text.h"
 
 namespace trimdeck {
@@ -44,9 +45,17 @@ std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogL
     installed.file = package.boardsFile;
     entries.push_back(installed);
   }
+  const std::optional<bool> loginRun = logic.LoginRunIsOn();
+  if (loginRun) {
+    MenuEntry entry = Entry(std::u16string(kLoginRunMenuText), MenuCommand::LoginRun);
+    entry.separatorBefore = true;
+    entry.checkable = true;
+    entry.checked = *loginRun;
+    entries.push_back(entry);
+  }
   if (!kAboutMenuText.empty()) {
     MenuEntry about = Entry(std::u16string(kAboutMenuText), MenuCommand::About);
-    about.separatorBefore = true;
+    about.separatorBefore = !loginRun;
     entries.push_back(about);
   }
   return entries;
@@ -70,6 +79,9 @@ bool RunMenuEntry(const MenuEntry& entry, DialogLogic& logic) {
       return true;
     case MenuCommand::OpenInstalled:
       logic.OnOpenFile(entry.file);
+      return true;
+    case MenuCommand::LoginRun:
+      logic.OnSetLoginRun(!entry.checked);
       return true;
     case MenuCommand::Open:
     case MenuCommand::About:

@@ -21,6 +21,7 @@ enum class MenuCommand {
   Open,             // the window's file dialog
   RestoreOriginal,  // asks first
   OpenInstalled,    // `file`
+  LoginRun,         // turns the run at login on (unchecked) or off (checked)
   About,            // the window's About box
 };
 
@@ -30,6 +31,8 @@ struct MenuEntry {
   bool enabled = true;
   bool separatorBefore = false;
   bool inInstalledPackages = false;  // an entry of the "Installed packages" submenu
+  bool checkable = false;            // a check item, with its check
+  bool checked = false;
   int row = -1;
   std::filesystem::path file;
 };
@@ -42,7 +45,8 @@ inline constexpr std::u16string_view kInstalledPackagesMenu = u"Installed packag
 // Over the board list: the checks of the boards shown, and "Check only this board" for the row
 // under the pointer (`boardRow`, disabled when -1); over the item list: the checks of the items
 // shown; everywhere: "Open…", "Restore the original file…" (while there is a backup to restore),
-// the installed packages of the folder box's folder, and the About item.
+// the installed packages of the folder box's folder, "Set my checks again at login" (a check
+// item, where the dialog offers it), and the About item.
 [[nodiscard]] std::vector<MenuEntry> ContextMenuEntries(
     MenuPlace place, int boardRow, DialogLogic& logic,
     const std::vector<InstalledPackage>& packages);

@@ -11,6 +11,7 @@
 #include "dialog/folder_opener.h"
 #include "dialog/list_rows.h"
 #include "dialog/load_reports.h"
+#include "dialog/login_run.h"
 #include "dialog/questions.h"
 #include "dialog/selection_sync.h"
 #include "platform/handler_end.h"
@@ -25,14 +26,16 @@
 
 namespace trimdeck {
 DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
-                         FolderOpener& folders, TableFactory newTable, SelectionMemory* memory)
+                         FolderOpener& folders, TableFactory newTable, SelectionMemory* memory,
+                         LoginRun* loginRun)
     : m_lists(lists),
       m_reports(shown),
       m_questions(questions),
       m_files(files),
       m_folders(folders),
       m_newTable(std::move(newTable)),
-      m_memory(memory) {}
+      m_memory(memory),
+      m_loginRun(loginRun) {}
 
 DialogLogic::~DialogLogic() = default;
 
@@ -207,9 +210,42 @@ bool DialogLogic::OnSave() {
           u"next release: " +
               DecodedText(notRemembered),
           MessageKind::Warning);
+    } else if (m_memory->PlaceOf(m_filePath)) {
+      OfferLoginRun();
     }
   });
   return saved;
+}
+
+void DialogLogic::OfferLoginRun() {
+  if (m_loginRun == nullptr || m_loginRun->WasOffered()) return;
+  // Asked once, whatever the answer; not at all when it is on already.
+  m_loginRun->SetOffered();
+  if (m_loginRun->IsOn()) return;
+  if (m_questions.Ask(kLoginRunQuestion, {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
+    SetLoginRun(true);
+  }
+}
+
+std::optional<bool> DialogLogic::LoginRunIsOn() {
+  if (m_loginRun == nullptr) return std::nullopt;
+  return m_loginRun->IsOn();
+}
+
+void DialogLogic::OnSetLoginRun(bool on) {
+  RunHandler([&] { SetLoginRun(on); });
+}
+
+void DialogLogic::SetLoginRun(bool on) {
+  if (m_loginRun == nullptr) return;
+  const std::string failure = m_loginRun->Set(on);
+  if (!failure.empty()) {
+    m_reports.Show(
+        std::u16string(on ? u"trimdeck cannot set the checks again at login: "
+                          : u"trimdeck cannot stop setting the checks again at login: ") +
+            DecodedText(failure),
+        MessageKind::Error);
+  }
 }
 
 bool DialogLogic::HasUnsavedChanges() const {

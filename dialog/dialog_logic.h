@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,7 @@ class BoardTable;
 class CheckListRows;
 class FolderOpener;
 class ListRows;
+class LoginRun;
 class Questions;
 class SelectionMemory;
 
@@ -49,8 +51,11 @@ class DialogLogic {
   // `shown` shows messages to the user (the window's message boxes) and `questions` asks them;
   // `newTable` is a plain table when empty. `memory` remembers the checks of each Save for the
   // package's next release and offers them again there; without it nothing is remembered.
+  // `loginRun` sets them again by itself at each login, once the user says so; without it the
+  // dialog never offers that.
   DialogLogic(Lists lists, MessageSink& shown, Questions& questions, FileSystem& files,
-              FolderOpener& folders, TableFactory newTable = {}, SelectionMemory* memory = nullptr);
+              FolderOpener& folders, TableFactory newTable = {}, SelectionMemory* memory = nullptr,
+              LoginRun* loginRun = nullptr);
   ~DialogLogic();
   DialogLogic(const DialogLogic&) = delete;
   DialogLogic& operator=(const DialogLogic&) = delete;
@@ -94,8 +99,14 @@ class DialogLogic {
   // Save: writes the checks into the loaded file (SaveBoardFile). When checked boards would be
   // left with a menu whose items are all unchecked, asks first; No writes nothing. A Save that
   // succeeded is remembered for the package's next release; a failure to remember is reported
-  // and does not undo the Save. Answers whether the file was saved.
+  // and does not undo the Save. After the first Save whose checks were remembered, asks once
+  // whether to set them again by itself at each login (kLoginRunQuestion), unless that is on
+  // already. Answers whether the file was saved.
   bool OnSave();
+  // The context menu's "Set my checks again at login": whether it is on; none without it.
+  [[nodiscard]] std::optional<bool> LoginRunIsOn();
+  // Turns it on or off; a failure is shown as an error.
+  void OnSetLoginRun(bool on);
   // Before what would drop the loaded file's checks (closing, loading another file): when checks
   // differ from what the file holds, asks whether to save them. Answers whether to go on: after
   // Discard, or after Save when the Save succeeded; not after Cancel.
@@ -129,6 +140,9 @@ class DialogLogic {
   void ApplyFilter();
   // After a load: the offer of the checks remembered in another release of the package.
   void OfferRememberedSelection();
+  // After a Save that was remembered: the offer of the run at login, once.
+  void OfferLoginRun();
+  void SetLoginRun(bool on);
 
   Lists m_lists;
   OncePerTextMessageSink m_reports;
@@ -137,6 +151,7 @@ class DialogLogic {
   FolderOpener& m_folders;
   TableFactory m_newTable;
   SelectionMemory* m_memory;
+  LoginRun* m_loginRun;
   std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;

@@ -8,6 +8,7 @@ namespace trimdeck {
 
 class FileSystem;
 class FolderOpener;
+class LoginRun;
 class MessageSink;
 class Questions;
 class SelectionMemory;
@@ -22,6 +23,7 @@ struct DialogServices {
   FileSystem* files = nullptr;
   DialogLogic::TableFactory newTable;
   SelectionMemory* memory = nullptr;
+  LoginRun* loginRun = nullptr;  // the window's own (UserLoginRun) when null
 };
 
 // The services that are the same in every window, made where none is given: the disk, and the

@@ -28,6 +28,7 @@ UserEnvironment CurrentUserEnvironment() {
 #else
   env.home = Variable("HOME");
   env.xdgConfigHome = Variable("XDG_CONFIG_HOME");
+  env.xdgStateHome = Variable("XDG_STATE_HOME");
   env.arduinoData = Variable("ARDUINO_DIRECTORIES_DATA");
 #endif
   return env;
@@ -44,6 +45,21 @@ std::filesystem::path ConfigFolder(HostSystem system, const UserEnvironment& env
       // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
       if (env.xdgConfigHome.native().starts_with('/')) return env.xdgConfigHome / "trimdeck";
       return env.home.empty() ? std::filesystem::path() : env.home / ".config" / "trimdeck";
+  }
+  return {};
+}
+
+std::filesystem::path StateFolder(HostSystem system, const UserEnvironment& env) {
+  switch (system) {
+    case HostSystem::Windows:
+      return env.localAppData.empty() ? std::filesystem::path() : env.localAppData / "trimdeck";
+    case HostSystem::MacOS:
+      return env.home.empty() ? std::filesystem::path()
+                              : env.home / "Library" / "Logs" / "trimdeck";
+    case HostSystem::Linux:
+      if (env.xdgStateHome.native().starts_with('/')) return env.xdgStateHome / "trimdeck";
+      return env.home.empty() ? std::filesystem::path()
+                              : env.home / ".local" / "state" / "trimdeck";
   }
   return {};
 }

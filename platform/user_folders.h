@@ -14,6 +14,7 @@ struct UserEnvironment {
   std::filesystem::path appData;        // APPDATA (Windows)
   std::filesystem::path localAppData;   // LOCALAPPDATA (Windows)
   std::filesystem::path arduinoData;    // ARDUINO_DIRECTORIES_DATA
+  std::filesystem::path xdgStateHome;   // XDG_STATE_HOME
 };
 
 // The environment of this process.
@@ -23,6 +24,12 @@ struct UserEnvironment {
 // when that is unset or not an absolute path) on Linux, ~/Library/Application Support/trimdeck on
 // macOS, %APPDATA%\trimdeck on Windows. Empty when the environment does not say.
 [[nodiscard]] std::filesystem::path ConfigFolder(HostSystem system, const UserEnvironment& env);
+
+// trimdeck's folder for what it writes down as it runs (the log of the runs at login):
+// $XDG_STATE_HOME/trimdeck (~/.local/state/trimdeck when that is unset or not an absolute path) on
+// Linux, ~/Library/Logs/trimdeck on macOS, %LOCALAPPDATA%\trimdeck on Windows. Empty when the
+// environment does not say.
+[[nodiscard]] std::filesystem::path StateFolder(HostSystem system, const UserEnvironment& env);
 
 // The Arduino IDE's data folder, which holds packages/: ARDUINO_DIRECTORIES_DATA, else
 // ~/.arduino15, ~/Library/Arduino15 or %LOCALAPPDATA%\Arduino15. Empty when the environment does

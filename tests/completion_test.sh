@@ -36,7 +36,7 @@ expect() {
   fi
 }
 
-expect trimdeck-cli "" -- --help --version -h apply export list reapply recover restore show
+expect trimdeck-cli "" -- --help --version -h apply autostart export list reapply recover restore show
 expect trimdeck-cli --version ap -- apply
 expect trimdeck-cli apply --ch -- --check --check-all --check-item
 expect trimdeck-cli apply boards.txt --check "" -- pico
@@ -60,6 +60,10 @@ expect trimdeck-cli list --data-dir h -- hardware
 expect trimdeck-cli list --data-dir hardware --s -- --sketchbook
 expect trimdeck-cli show boards.txt --i -- --ids
 expect trimdeck-cli export boards.txt -o sel -- selection.json
+expect trimdeck-cli autostart "" -- off on status
+expect trimdeck-cli autostart s -- status
+expect trimdeck-cli autostart on "" --
+expect trimdeck-cli reapply --q -- --quiet
 
 [ $failed = 0 ] && echo "bash completion: commands, options, files, folders and board ids"
 exit $failed

@@ -54,7 +54,9 @@ class DialogLogicTest : public testing::Test {
   RecordingFolders folders;
   ScriptedQuestions questions;
   SelectionMemory memory{dir / "selections", files};
-  DialogLogic logic{{boards, menus, items}, shown, questions, files, folders, {}, &memory};
+  test::RecordingLoginRun loginRun;
+  DialogLogic logic{
+      {boards, menus, items}, shown, questions, files, folders, {}, &memory, &loginRun};
 };
 
 TEST_F(DialogLogicTest, ADropLoadsTheLastLocalFileAndListsItsBoards) {
@@ -578,6 +580,85 @@ TEST_F(DialogLogicTest, ASaveThatCannotBeRememberedIsStillASave) {
             0u);
 }
 
+// After the first Save whose checks were remembered, the dialog asks once whether to set them
+// again at each login; Yes turns it on, and neither answer is asked for again.
+TEST_F(DialogLogicTest, TheRunAtLoginIsOfferedOnceAfterTheFirstRememberedSave) {
+  struct Case {
+    const char* name;
+    bool on;  // before the Save
+    std::vector<Answer> script;
+    bool asked;
+    std::vector<bool> changes;
+  };
+  const Case cases[] = {
+      {"yes", false, {Answer::Yes}, true, {true}},
+      {"no", false, {Answer::No}, true, {}},
+      {"already_on", true, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir root;
+    loginRun = {};
+    loginRun.offered = false;
+    loginRun.on = c.on;
+    questions = {};
+    questions.script = c.script;
+    shown.messages.clear();
+    logic.OnOpenFile(Release(root.path(), "1.0.0", kFirstRelease));
+    boards.rows[1].checked = false;
+    logic.OnBoardCheckChange();
+    ASSERT_TRUE(logic.OnSave());
+    EXPECT_EQ(questions.asked, c.asked
+                                   ? std::vector<std::u16string>{std::u16string(kLoginRunQuestion)}
+                                   : std::vector<std::u16string>{});
+    EXPECT_EQ(loginRun.changes, c.changes);
+    EXPECT_TRUE(loginRun.offered);
+    EXPECT_TRUE(shown.messages.size() == 1 && shown.messages[0].text == u"Saved")
+        << "nothing but Saved";
+    // Another Save asks nothing.
+    boards.rows[1].checked = true;
+    logic.OnBoardCheckChange();
+    ASSERT_TRUE(logic.OnSave());
+    EXPECT_EQ(questions.asked.size(), c.asked ? 1u : 0u);
+  }
+}
+
+TEST_F(DialogLogicTest, TheRunAtLoginIsNotOfferedForAFileOutsideAPackage) {
+  loginRun.offered = false;
+  logic.OnOpenFile(FileWith(kThree));
+  ASSERT_TRUE(logic.OnSave());
+  EXPECT_TRUE(questions.asked.empty());
+  EXPECT_FALSE(loginRun.offered) << "still to be offered at the first Save of a package";
+}
+
+// The context menu's check item shows whether it is on and turns it the other way; a failure is
+// shown as an error.
+TEST_F(DialogLogicTest, TheContextMenusCheckItemTurnsTheRunAtLoginOnAndOff) {
+  const auto entry = [&] {
+    for (const MenuEntry& e : ContextMenuEntries(MenuPlace::Elsewhere, -1, logic, {})) {
+      if (e.command == MenuCommand::LoginRun) return e;
+    }
+    ADD_FAILURE() << "no entry";
+    return MenuEntry{};
+  };
+  EXPECT_TRUE(entry().checkable);
+  EXPECT_FALSE(entry().checked);
+  EXPECT_TRUE(RunMenuEntry(entry(), logic));
+  EXPECT_TRUE(loginRun.on);
+  EXPECT_TRUE(entry().checked);
+  EXPECT_TRUE(RunMenuEntry(entry(), logic));
+  EXPECT_FALSE(loginRun.on);
+  EXPECT_TRUE(shown.messages.empty());
+
+  loginRun.failure = "cannot write /home/ada/.config/autostart/trimdeck-reapply.desktop: full";
+  EXPECT_TRUE(RunMenuEntry(entry(), logic));
+  EXPECT_EQ(Texts(), (std::vector<std::u16string>{
+                         u"trimdeck cannot set the checks again at login: cannot write "
+                         u"/home/ada/.config/autostart/trimdeck-reapply.desktop: full"}));
+  EXPECT_EQ(shown.messages[0].kind, MessageKind::Error);
+  EXPECT_FALSE(entry().checked);
+}
+
 TEST_F(DialogLogicTest, TheFilterStaysOverTheNextLoad) {
   logic.OnOpenFile(FileWith(kThree));
   logic.OnFilterChange(u"b");
@@ -598,15 +679,17 @@ TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
     return offered;
   };
   EXPECT_EQ(texts(MenuPlace::BoardList, -1, {}),
-            (std::vector<std::u16string>{
-                u"Check all", u"Uncheck all", u"Check only this board (disabled)", u"Open\u2026",
-                u"Restore the original file\u2026 (disabled)", u"&About trimdeck..."}));
+            (std::vector<std::u16string>{u"Check all", u"Uncheck all",
+                                         u"Check only this board (disabled)", u"Open\u2026",
+                                         u"Restore the original file\u2026 (disabled)",
+                                         u"Set my checks again at login", u"&About trimdeck..."}));
   EXPECT_EQ(texts(MenuPlace::ItemList, -1, {})[0], u"Check all");
   const InstalledPackage pico{{"rp2040", "rp2040", "4.7.1"}, dir / "pico.txt"};
   EXPECT_EQ(
       texts(MenuPlace::Elsewhere, -1, {pico}),
       (std::vector<std::u16string>{u"Open\u2026", u"Restore the original file\u2026 (disabled)",
-                                   u"> rp2040 / rp2040 / 4.7.1", u"&About trimdeck..."}));
+                                   u"> rp2040 / rp2040 / 4.7.1", u"Set my checks again at login",
+                                   u"&About trimdeck..."}));
 
   const std::vector<MenuEntry> onNano = ContextMenuEntries(MenuPlace::BoardList, 1, logic, {});
   EXPECT_TRUE(RunMenuEntry(onNano[2], logic));

@@ -10,6 +10,7 @@
 #include "tests/cli_runner.h"
 #include "tests/shown_states.h"
 #include "tests/test_support.h"
+#include "tests/user_folders_fixture.h"
 
 namespace trimdeck {
 namespace {
@@ -18,52 +19,11 @@ namespace fs = std::filesystem;
 using test::CliRun;
 using test::ReadFile;
 using test::StatesOf;
+using test::UserFoldersFixture;
 using test::WriteFile;
 
 constexpr std::string_view kOld = test::kOlderRelease;
 constexpr std::string_view kNew = test::kNewerRelease;
-
-// A user's folders in a temporary folder: the home, the settings, an Arduino data folder and a
-// sketchbook, with the environment of this test pointing at them.
-class UserFoldersFixture : public testing::Test {
- protected:
-  void SetUp() override {
-    for (const fs::path& folder : {home, config, data / "packages", sketchbook / "hardware"}) {
-      fs::create_directories(folder);
-    }
-    // Each system's own variables for the home and the settings.
-    test::SetEnvironment("HOME", home);
-    test::SetEnvironment("XDG_CONFIG_HOME", config);
-    test::SetEnvironment("USERPROFILE", home);
-    test::SetEnvironment("APPDATA", config);
-    test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", {});
-  }
-  // Installs `bytes` as release `version` of package VENDOR:ARCH, as the Boards Manager does.
-  fs::path Install(const std::string& vendor, const std::string& arch, const std::string& version,
-                   std::string_view bytes) {
-    const fs::path file = data / "packages" / vendor / "hardware" / arch / version / "boards.txt";
-    fs::create_directories(file.parent_path());
-    WriteFile(file, bytes);
-    return file;
-  }
-  // Removes release `version` as an update does before it installs the next.
-  void Uninstall(const fs::path& boardsFile) { fs::remove_all(boardsFile.parent_path()); }
-  fs::path Remembered(const std::string& vendor, const std::string& arch) const {
-    return config / "trimdeck" / "selections" / vendor / (arch + ".json");
-  }
-  CliRun Cli(std::vector<std::string> args) { return test::RunCli(args, out.path()); }
-  CliRun InFolders(std::vector<std::string> args) {
-    args.insert(args.end(), {"--data-dir", data.string(), "--sketchbook", sketchbook.string()});
-    return Cli(args);
-  }
-  nlohmann::json Show(const fs::path& file) {
-    return nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
-  }
-
-  test::TempDir dir, out;
-  fs::path home = dir / "home", config = dir / "config", data = dir / "arduino15",
-           sketchbook = dir / "Arduino";
-};
 
 TEST_F(UserFoldersFixture, MemoryKeepsTheChecksOfEachPackageWithItsRelease) {
   const fs::path file = Install("acme", "avr", "1.0.0", kOld);

@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
 #include "tests/corpus/corpus_location.h"
+#include "tests/recording_login_run.h"
 
 // Skips the test, with the one line that says where the corpus was looked for, when there is none.
 #define TRIMDECK_SKIP_WITHOUT_CORPUS()                  \

@@ -28,47 +28,66 @@ TEST_P(UserFoldersTest, FollowEachSystemsConventions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserFoldersTest,
-    testing::Values(
-        FolderCase{"linux_defaults",
-                   HostSystem::Linux,
-                   {"/home/ada", {}, {}, {}, {}},
-                   "/home/ada/.config/trimdeck",
-                   "/home/ada/.arduino15",
-                   "/home/ada/Arduino"},
-        FolderCase{"linux_xdg_and_arduino_variables",
-                   HostSystem::Linux,
-                   {"/home/ada", "/cfg", {}, {}, "/opt/arduino-data"},
-                   "/cfg/trimdeck",
-                   "/opt/arduino-data",
-                   "/home/ada/Arduino"},
-        // The base directory rules say to ignore a relative XDG_CONFIG_HOME.
-        FolderCase{"linux_relative_xdg_is_ignored",
-                   HostSystem::Linux,
-                   {"/home/ada", "cfg", {}, {}, {}},
-                   "/home/ada/.config/trimdeck",
-                   "/home/ada/.arduino15",
-                   "/home/ada/Arduino"},
-        FolderCase{"linux_without_home", HostSystem::Linux, {}, {}, {}, {}},
-        FolderCase{"macos",
-                   HostSystem::MacOS,
-                   {"/Users/ada", "/ignored", {}, {}, {}},
-                   "/Users/ada/Library/Application Support/trimdeck",
-                   "/Users/ada/Library/Arduino15",
-                   "/Users/ada/Documents/Arduino"},
-        FolderCase{
-            "windows",
-            HostSystem::Windows,
-            {"C:/Users/ada", {}, "C:/Users/ada/AppData/Roaming", "C:/Users/ada/AppData/Local", {}},
-            "C:/Users/ada/AppData/Roaming/trimdeck",
-            "C:/Users/ada/AppData/Local/Arduino15",
-            "C:/Users/ada/Documents/Arduino"},
-        FolderCase{"windows_without_appdata",
-                   HostSystem::Windows,
-                   {"C:/Users/ada", {}, {}, {}, {}},
-                   {},
-                   {},
-                   "C:/Users/ada/Documents/Arduino"}),
+    testing::Values(FolderCase{"linux_defaults",
+                               HostSystem::Linux,
+                               {"/home/ada", {}, {}, {}, {}, {}},
+                               "/home/ada/.config/trimdeck",
+                               "/home/ada/.arduino15",
+                               "/home/ada/Arduino"},
+                    FolderCase{"linux_xdg_and_arduino_variables",
+                               HostSystem::Linux,
+                               {"/home/ada", "/cfg", {}, {}, "/opt/arduino-data", {}},
+                               "/cfg/trimdeck",
+                               "/opt/arduino-data",
+                               "/home/ada/Arduino"},
+                    // The base directory rules say to ignore a relative XDG_CONFIG_HOME.
+                    FolderCase{"linux_relative_xdg_is_ignored",
+                               HostSystem::Linux,
+                               {"/home/ada", "cfg", {}, {}, {}, {}},
+                               "/home/ada/.config/trimdeck",
+                               "/home/ada/.arduino15",
+                               "/home/ada/Arduino"},
+                    FolderCase{"linux_without_home", HostSystem::Linux, {}, {}, {}, {}},
+                    FolderCase{"macos",
+                               HostSystem::MacOS,
+                               {"/Users/ada", "/ignored", {}, {}, {}, {}},
+                               "/Users/ada/Library/Application Support/trimdeck",
+                               "/Users/ada/Library/Arduino15",
+                               "/Users/ada/Documents/Arduino"},
+                    FolderCase{"windows",
+                               HostSystem::Windows,
+                               {"C:/Users/ada",
+                                {},
+                                "C:/Users/ada/AppData/Roaming",
+                                "C:/Users/ada/AppData/Local",
+                                {},
+                                {}},
+                               "C:/Users/ada/AppData/Roaming/trimdeck",
+                               "C:/Users/ada/AppData/Local/Arduino15",
+                               "C:/Users/ada/Documents/Arduino"},
+                    FolderCase{"windows_without_appdata",
+                               HostSystem::Windows,
+                               {"C:/Users/ada", {}, {}, {}, {}, {}},
+                               {},
+                               {},
+                               "C:/Users/ada/Documents/Arduino"}),
     test::CaseName());
+
+// Where the log of the runs at login goes.
+TEST(StateFolderTest, FollowsEachSystemsConventions) {
+  UserEnvironment env;
+  env.home = "/home/ada";
+  EXPECT_EQ(StateFolder(HostSystem::Linux, env), "/home/ada/.local/state/trimdeck");
+  env.xdgStateHome = "state";  // relative: ignored, as the base directory rules say
+  EXPECT_EQ(StateFolder(HostSystem::Linux, env), "/home/ada/.local/state/trimdeck");
+  env.xdgStateHome = "/var/ada";
+  EXPECT_EQ(StateFolder(HostSystem::Linux, env), "/var/ada/trimdeck");
+  EXPECT_EQ(StateFolder(HostSystem::MacOS, env), "/home/ada/Library/Logs/trimdeck");
+  EXPECT_EQ(StateFolder(HostSystem::Windows, env), "");
+  env.localAppData = "C:/Users/ada/AppData/Local";
+  EXPECT_EQ(StateFolder(HostSystem::Windows, env), "C:/Users/ada/AppData/Local/trimdeck");
+  EXPECT_EQ(StateFolder(HostSystem::Linux, UserEnvironment{}), "");
+}
 
 TEST(InstalledPackagesTest, FindsBoardsManagerReleasesAndSketchbookCoresInOrder) {
   test::TempDir dir;

@@ -96,7 +96,7 @@ _trimdeck_cli() {
 
   local options
   case $command in
-    "") options="show apply export recover restore list reapply -h --help --version" ;;
+    "") options="show apply export recover restore list reapply autostart -h --help --version" ;;
     show) options="--json --ids -h --help" ;;
     apply) options="--check --uncheck --check-item --uncheck-item --only --check-all --uncheck-all
                     --allow-empty-menus --selection --remembered --new-boards --dry-run -h --help" ;;
@@ -104,10 +104,20 @@ _trimdeck_cli() {
     recover) options="--force -h --help" ;;
     restore) options="-h --help" ;;
     list) options="--data-dir --sketchbook --json -h --help" ;;
-    reapply) options="--data-dir --sketchbook --new-boards --allow-empty-menus --dry-run -h --help" ;;
+    reapply) options="--data-dir --sketchbook --new-boards --allow-empty-menus --dry-run --quiet
+                      -h --help" ;;
+    autostart) options="-h --help" ;;
   esac
   case $command in
     "" | list | reapply) COMPREPLY=($(compgen -W "$options" -- "$cur")) ;;
+    autostart)
+      # The action, once.
+      if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+      elif [ -z "$file" ]; then
+        COMPREPLY=($(compgen -W "on off status" -- "$cur"))
+      fi
+      ;;
     *)
       if [[ $cur == -* ]] || [ -n "$file" ]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

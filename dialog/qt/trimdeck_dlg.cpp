@@ -21,6 +21,7 @@
 #include "dialog/dialog_templates.h"
 #include "dialog/folder_opener.h"
 #include "dialog/grow_layout.h"
+#include "dialog/login_run.h"
 #include "dialog/qt/about_dlg.h"
 #include "dialog/qt/app_icon.h"
 #include "dialog/qt/desktop_folder_opener.h"
@@ -31,6 +32,7 @@
 #include "dialog/questions.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
+#include "platform/program_path.h"
 #include "res/resource.h"
 #include "selection/selection_memory.h"
 
@@ -71,6 +73,14 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
     m_services.folders = m_ownFolders.get();
   }
   m_own.Provide(m_services);
+  if (m_services.loginRun == nullptr) {
+    // Asked once, the answer kept with the window's size.
+    m_ownLoginRun = std::make_unique<UserLoginRun>(
+        CurrentProgramPath(), *m_services.files,
+        [] { return WindowSettings().value(QStringLiteral("loginRun/offered")).toBool(); },
+        [] { WindowSettings().setValue(QStringLiteral("loginRun/offered"), true); });
+    m_services.loginRun = m_ownLoginRun.get();
+  }
   m_controls = CreateFromTemplate(MainDialogTemplate(), *this, m_hIcon);
   // The template's size is the first and the least; the window grows, and the lists take the room.
   m_templateSize = size();
@@ -86,7 +96,8 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   DoDataExchange();
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, shown, *m_services.questions,
-      *m_services.files, *m_services.folders, std::move(m_services.newTable), m_services.memory);
+      *m_services.files, *m_services.folders, std::move(m_services.newTable), m_services.memory,
+      m_services.loginRun);
   setAcceptDrops(true);
   OnInitDialog();
 }
@@ -180,6 +191,8 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
     QAction* action =
         menu->addAction(ToQString(entry.text), this, [this, entry] { RunEntry(entry); });
     action->setEnabled(entry.enabled);
+    action->setCheckable(entry.checkable);
+    action->setChecked(entry.checked);
     if (entry.command == MenuCommand::Open) action->setShortcut(QKeySequence::Open);
     if (entry.command == MenuCommand::RestoreOriginal) {
       installed = menu->addMenu(ToQString(kInstalledPackagesMenu));

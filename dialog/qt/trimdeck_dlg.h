@@ -12,6 +12,7 @@
 
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_services.h"
+#include "dialog/login_run.h"
 #include "dialog/qt/template_widgets.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
@@ -85,6 +86,7 @@ class CtrimdeckDlg : public QDialog {
   std::unique_ptr<MessageSink> m_ownMessages;
   std::unique_ptr<Questions> m_ownQuestions;
   std::unique_ptr<FolderOpener> m_ownFolders;
+  std::unique_ptr<LoginRun> m_ownLoginRun;
   OwnServices m_own;  // the disk and the remembered checks, unless the caller gives them
 
   QIcon m_hIcon;

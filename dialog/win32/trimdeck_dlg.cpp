@@ -13,6 +13,7 @@
 #include "dialog/win32/win32_text.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
+#include "platform/program_path.h"
 #include "res/resource.h"
 #include "selection/selection_memory.h"
 
@@ -85,6 +86,27 @@ CtrimdeckDlg::CtrimdeckDlg(Win32DialogServices services) : m_services(std::move(
   if (m_services.questions == nullptr) m_services.questions = &m_ownQuestions;
   if (m_services.folders == nullptr) m_services.folders = &m_ownFolders;
   m_own.Provide(m_services);
+  if (m_services.loginRun == nullptr) {
+    // Asked once, the answer kept with the window's size (nowhere without a settings key).
+    const std::wstring key = m_services.settingsKey;
+    m_ownLoginRun = std::make_unique<UserLoginRun>(
+        CurrentProgramPath(), *m_services.files,
+        [key] {
+          DWORD offered = 0, size = sizeof(offered);
+          return !key.empty() &&
+                 ::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"LoginRunOffered",
+                                RRF_RT_REG_DWORD, nullptr, &offered, &size) == ERROR_SUCCESS &&
+                 offered != 0;
+        },
+        [key] {
+          const DWORD offered = 1;
+          if (!key.empty()) {
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), L"LoginRunOffered", REG_DWORD,
+                              &offered, sizeof(offered));
+          }
+        });
+    m_services.loginRun = m_ownLoginRun.get();
+  }
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   m_hIcon = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON,
                                             ::GetSystemMetrics(SM_CXICON),
@@ -273,7 +295,7 @@ BOOL CtrimdeckDlg::OnInitDialog() {
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, *m_services.messages,
       *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
-      m_services.memory);
+      m_services.memory, m_services.loginRun);
   ::DragAcceptFiles(m_hwnd, m_logic->OnInitDialog() ? TRUE : FALSE);
 
   const std::wstring folder = Wide(PackageFolderText(HostSystem::Windows, ProfileFolder()));
@@ -452,10 +474,12 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
   } else {
     HMENU menu = ::CreatePopupMenu();
     HMENU installed = nullptr;
+    int installedAt = -1;  // the submenu's place in the menu
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const MenuEntry& entry = entries[i];
       const std::wstring text = Wide(entry.text);
-      const UINT flags = MF_STRING | (entry.enabled ? 0 : MF_GRAYED);
+      const UINT flags = MF_STRING | (entry.enabled ? 0 : MF_GRAYED) |
+                         (entry.checkable && entry.checked ? MF_CHECKED : 0);
       const UINT command = kFirstEntry + static_cast<UINT>(i);
       if (entry.inInstalledPackages && installed != nullptr) {
         ::AppendMenuW(installed, flags, command, text.c_str());
@@ -465,13 +489,13 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
       ::AppendMenuW(menu, flags, command, text.c_str());
       if (entry.command == MenuCommand::RestoreOriginal) {
         installed = ::CreatePopupMenu();
+        installedAt = ::GetMenuItemCount(menu);
         ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(installed),
                       Wide(kInstalledPackagesMenu).c_str());
       }
     }
     if (installed != nullptr && ::GetMenuItemCount(installed) == 0) {
-      ::EnableMenuItem(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 2),
-                       MF_BYPOSITION | MF_GRAYED);
+      ::EnableMenuItem(menu, static_cast<UINT>(installedAt), MF_BYPOSITION | MF_GRAYED);
     }
     if (screen.x == -1 && screen.y == -1) ::GetCursorPos(&screen);  // from the keyboard
     const UINT command = static_cast<UINT>(::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,

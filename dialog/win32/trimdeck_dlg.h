@@ -16,6 +16,7 @@
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_services.h"
 #include "dialog/grow_layout.h"
+#include "dialog/login_run.h"
 #include "dialog/win32/list_view_rows.h"
 #include "dialog/win32/message_boxes.h"
 
@@ -94,6 +95,7 @@ class CtrimdeckDlg {
   MessageBoxes m_ownMessages;
   QuestionBoxes m_ownQuestions;
   ShellFolderOpener m_ownFolders;
+  std::unique_ptr<LoginRun> m_ownLoginRun;
   OwnServices m_own;  // the disk and the remembered checks, unless the caller gives them
   HWND m_hwnd = nullptr;
   bool m_modal = false;

@@ -592,7 +592,9 @@ class MainDialogTest : public QObject {
         (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
                      QStringLiteral("Check only this board"), QStringLiteral("Open\u2026"),
                      QStringLiteral("Restore the original file\u2026"),
-                     QStringLiteral("Installed packages"), QStringLiteral("&About trimdeck...")}));
+                     QStringLiteral("Installed packages"),
+                     QStringLiteral("Set my checks again at login"),
+                     QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
     const std::u16string kept(Table().board(row).boardId);
@@ -688,6 +690,32 @@ class MainDialogTest : public QObject {
     QTest::keyClick(&m_ui->boards(), Qt::Key_Escape);
     QVERIFY(!m_ui->dialog().isVisible());
     QVERIFY(m_ui->questions.asked.isEmpty());
+    QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  // "Set my checks again at login" is a check item that shows whether the run at login is on and
+  // turns it the other way.
+  void theContextMenusCheckItemTurnsTheRunAtLoginOnAndOff() {
+    QLabel* label = nullptr;
+    for (QLabel* candidate : m_ui->dialog().findChildren<QLabel*>()) {
+      if (candidate->text().startsWith(QStringLiteral("Drag drop"))) label = candidate;
+    }
+    QVERIFY(label != nullptr);
+    for (const bool wasOn : {false, true}) {
+      QTest::mouseClick(label, Qt::RightButton);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      QAction* item = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Set my checks again at login")) item = action;
+      }
+      QVERIFY(item != nullptr);
+      QVERIFY(item->isCheckable());
+      QCOMPARE(item->isChecked(), wasOn);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      QTRY_COMPARE(m_ui->loginRun.on, !wasOn);
+    }
+    QCOMPARE(m_ui->loginRun.changes, (std::vector<bool>{true, false}));
     QVERIFY(m_ui->messages.messages.empty());
   }
 

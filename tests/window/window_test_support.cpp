@@ -77,6 +77,7 @@ DialogUnderTest::DialogUnderTest(FileSystem* files) {
   services.questions = &questions;
   services.folders = &folders;
   services.files = files != nullptr ? files : &m_disk;
+  services.loginRun = &loginRun;
   m_dialog = std::make_unique<CtrimdeckDlg>(std::move(services));
   m_dialog->show();
   QApplication::setActiveWindow(m_dialog.get());

@@ -49,6 +49,7 @@ class Win32DialogTest : public testing::Test {
     services.messages = &messages;
     services.questions = &questions;
     services.folders = &folders;
+    services.loginRun = &loginRun;
     services.settingsKey.clear();  // each test starts at the template's size
     dialog = std::make_unique<CtrimdeckDlg>(services);
     ASSERT_NE(dialog->Create(), nullptr);
@@ -115,6 +116,7 @@ class Win32DialogTest : public testing::Test {
   RecordingMessageSink messages;
   ScriptedQuestions questions;
   RecordingFolders folders;
+  test::RecordingLoginRun loginRun;
   Win32DialogServices services;
   std::unique_ptr<CtrimdeckDlg> dialog;
   HWND hwnd = nullptr;
@@ -456,6 +458,33 @@ TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
   EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
   EXPECT_EQ(dialog->boards().SelectedRow(), 1) << "the row under the pointer is selected first";
   EXPECT_EQ(dialog->menus().RowCount(), 1) << "and its menus are listed";
+}
+
+// The context menu's "Set my checks again at login" shows the state and turns it the other way.
+TEST_F(Win32DialogTest, TheContextMenusCheckItemTurnsTheRunAtLoginOnAndOff) {
+  dialog.reset();
+  std::vector<bool> shownChecked;
+  services.chooseMenuEntry = [&](const std::vector<MenuEntry>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].command != MenuCommand::LoginRun) continue;
+      EXPECT_TRUE(entries[i].checkable);
+      EXPECT_EQ(entries[i].text, u"Set my checks again at login");
+      shownChecked.push_back(entries[i].checked);
+      return static_cast<int>(i);
+    }
+    return -1;
+  };
+  dialog = std::make_unique<CtrimdeckDlg>(services);
+  hwnd = dialog->Create();
+  g_keysTo = dialog.get();
+  Pump(hwnd);
+  for (int i = 0; i < 2; ++i) {
+    ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(10, 10));
+    Pump(hwnd);
+  }
+  EXPECT_EQ(shownChecked, (std::vector<bool>{false, true}));
+  EXPECT_EQ(loginRun.changes, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(Win32DialogTest, FolderOpensTheTextOfTheBoxAndTheFileAtStartLoads) {

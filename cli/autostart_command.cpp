@@ -1,0 +1,93 @@
+#include "cli/autostart_command.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "cli/cli_messages.h"
+#include "cli/command_output.h"
+#include "platform/autostart_entry.h"
+#include "platform/file_system.h"
+#include "platform/path_text.h"
+#include "platform/program_path.h"
+#include "platform/user_folders.h"
+
+namespace trimdeck::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Say(const std::string& line) {
+  Output().Out(line + '\n');
+}
+
+}  // namespace
+
+int RunAutostart(AutostartAction action) {
+  const LoginCommand command = ReapplyAtLogin(CurrentProgramPath());
+  if (command.program.empty()) {
+    PrintError("the path of this program is not known, so it cannot be run at login");
+    return 1;
+  }
+  const std::optional<AutostartEntry> entry =
+      AutostartEntryFor(CurrentHostSystem(), CurrentUserEnvironment(), command);
+  if (!entry) {
+    PrintError("no home folder is known (HOME is unset), or the path " + PathText(command.program) +
+               " is not UTF-8 text, so nothing can be registered to run at login");
+    return 1;
+  }
+  DiskFileSystem files;
+  const std::optional<std::string> registered = RegisteredAutostart(*entry, files);
+  const std::string where = AutostartPlace(*entry);
+  std::string failure;
+  switch (action) {
+    case AutostartAction::On:
+      if (registered == entry->text) {
+        Say("Autostart was already on: " + where);
+        return 0;
+      }
+      if (!RegisterAutostart(*entry, files, failure)) {
+        PrintError("cannot write " + where + ": " + failure);
+        return 1;
+      }
+      Say("Autostart is on: at each login, " + PathText(command.program) +
+          " sets the remembered checks again in each package updated since (" + where + ")");
+      return 0;
+    case AutostartAction::Off:
+      if (!registered) {
+        Say("Autostart was already off: there is no " + where);
+        return 0;
+      }
+      if (!UnregisterAutostart(*entry, failure)) {
+        PrintError("cannot remove " + where + ": " + failure);
+        return 1;
+      }
+      Say("Autostart is off: removed " + where);
+      return 0;
+    case AutostartAction::Status: {
+      if (!registered) {
+        Say("Autostart is off: there is no " + where);
+        return 0;
+      }
+      const std::optional<fs::path> program = ProgramOfEntry(entry->kind, *registered);
+      if (!program) {
+        PrintError("autostart is on, but " + where +
+                   " names no program that trimdeck can read; trimdeck-cli autostart on writes "
+                   "it anew");
+        return 1;
+      }
+      std::error_code error;
+      if (!fs::exists(*program, error)) {
+        PrintError(
+            "autostart is on, but the registered path no longer exists: " + PathText(*program) +
+            " (" + where + "); trimdeck-cli autostart on registers this program instead");
+        return 1;
+      }
+      Say("Autostart is on: " + where + " runs " + PathText(*program) + " at each login");
+      return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace trimdeck::cli

@@ -1,0 +1,316 @@
+#include "platform/autostart_entry.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/path_text.h"
+#include "platform/text.h"
+#if defined(_WIN32)
+#include "platform/run_value.h"
+#endif
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An argument of a desktop entry's Exec key, quoted as the specification asks (always for the
+// program, so that no character of a path needs a rule of its own), then escaped as the value of
+// a string key, whose escapes are read first: "\\$" for a "$", four backslashes for one.
+std::string ExecArgument(std::string_view argument, bool quote) {
+  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`%";
+  if (!quote && !argument.empty() && argument.find_first_of(kReserved) == std::string_view::npos) {
+    return std::string(argument);
+  }
+  std::string quoted = "\"";
+  for (const char c : argument) {
+    switch (c) {
+      case '"':
+      case '`':
+      case '$':
+        quoted += "\\\\";
+        quoted += c;
+        break;
+      case '\\':
+        quoted += "\\\\\\\\";
+        break;
+      case '%':
+        quoted += "%%";
+        break;
+      default:
+        quoted += c;
+    }
+  }
+  return quoted + '"';
+}
+
+std::string XmlEscaped(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string XmlUnescaped(std::string_view text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&') {
+      for (const auto& [entity, c] :
+           {std::pair{"&amp;", '&'}, std::pair{"&lt;", '<'}, std::pair{"&gt;", '>'},
+            std::pair{"&quot;", '"'}, std::pair{"&apos;", '\''}}) {
+        if (text.substr(i).starts_with(entity)) {
+          plain += c;
+          i += std::string_view(entity).size() - 1;
+          break;
+        }
+      }
+      continue;
+    }
+    plain += text[i];
+  }
+  return plain;
+}
+
+// A Windows command line's argument: quoted where it holds a blank or a quote, as
+// CommandLineToArgvW reads it back.
+std::string WindowsArgument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos) {
+    return std::string(argument);
+  }
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + '"';
+}
+
+std::string DesktopEntryText(const LoginCommand& command) {
+  std::string exec = ExecArgument(PathText(command.program), true);
+  for (const std::string& argument : command.arguments) exec += ' ' + ExecArgument(argument, false);
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=trimdeck: set the checks again\n"
+         "Comment=Sets the checks remembered by trimdeck again in each board package updated "
+         "since the last login\n"
+         "Exec=" +
+         exec +
+         "\n"
+         "Terminal=false\n"
+         "NoDisplay=true\n"
+         "X-GNOME-Autostart-enabled=true\n";
+}
+
+std::string LaunchAgentText(const LoginCommand& command) {
+  std::string arguments = "\t\t<string>" + XmlEscaped(PathText(command.program)) + "</string>\n";
+  for (const std::string& argument : command.arguments) {
+    arguments += "\t\t<string>" + XmlEscaped(argument) + "</string>\n";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<plist version=\"1.0\">\n"
+         "<dict>\n"
+         "\t<key>Label</key>\n"
+         "\t<string>org.trimdeck.reapply</string>\n"
+         "\t<key>ProgramArguments</key>\n"
+         "\t<array>\n" +
+         arguments +
+         "\t</array>\n"
+         "\t<key>RunAtLoad</key>\n"
+         "\t<true/>\n"
+         "</dict>\n"
+         "</plist>\n";
+}
+
+std::string RunValueText(const LoginCommand& command) {
+  // The program is always quoted: unquoted, Windows would try each blank of its path as its end.
+  std::string line = "\"" + PathText(command.program) + "\"";
+  for (const std::string& argument : command.arguments) line += ' ' + WindowsArgument(argument);
+  return line;
+}
+
+// The first argument of an Exec value as the desktop reads it.
+std::optional<fs::path> ProgramOfDesktopEntry(std::string_view text) {
+  std::size_t start = 0;
+  std::string_view value;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    if (line.starts_with("Exec=")) {
+      value = line.substr(5);
+      break;
+    }
+    start = end + 1;
+  }
+  if (value.empty()) return std::nullopt;
+  // The string key's escapes first, then the quoting of the argument.
+  std::string unescaped;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      const char next = value[++i];
+      unescaped += next == 's' ? ' ' : next == 't' ? '\t' : next == 'n' ? '\n' : next;
+      continue;
+    }
+    unescaped += value[i];
+  }
+  std::string program;
+  if (!unescaped.empty() && unescaped[0] == '"') {
+    std::size_t i = 1;
+    for (; i < unescaped.size() && unescaped[i] != '"'; ++i) {
+      if (unescaped[i] == '\\' && i + 1 < unescaped.size()) ++i;
+      program += unescaped[i];
+    }
+    if (i == unescaped.size()) return std::nullopt;  // no closing quote
+  } else {
+    program = unescaped.substr(0, unescaped.find(' '));
+  }
+  std::string plain;  // "%%" is a "%"
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    plain += program[i];
+    if (program[i] == '%' && i + 1 < program.size() && program[i + 1] == '%') ++i;
+  }
+  if (plain.empty()) return std::nullopt;
+  return PathFromText(plain);
+}
+
+std::optional<fs::path> ProgramOfLaunchAgent(std::string_view text) {
+  const std::size_t arguments = text.find("<key>ProgramArguments</key>");
+  if (arguments == std::string_view::npos) return std::nullopt;
+  const std::size_t open = text.find("<string>", arguments);
+  const std::size_t close = text.find("</string>", open);
+  if (open == std::string_view::npos || close == std::string_view::npos) return std::nullopt;
+  const std::size_t begin = open + std::string_view("<string>").size();
+  return PathFromText(XmlUnescaped(text.substr(begin, close - begin)));
+}
+
+std::optional<fs::path> ProgramOfRunValue(std::string_view text) {
+  if (text.starts_with('"')) {
+    const std::size_t close = text.find('"', 1);
+    if (close == std::string_view::npos || close == 1) return std::nullopt;
+    return PathFromText(text.substr(1, close - 1));
+  }
+  const std::string_view program = text.substr(0, text.find(' '));
+  if (program.empty()) return std::nullopt;
+  return PathFromText(program);
+}
+
+}  // namespace
+
+std::optional<AutostartEntry> AutostartEntryFor(HostSystem system, const UserEnvironment& env,
+                                                const LoginCommand& command) {
+  // A desktop entry and a property list are UTF-8 text of lines.
+  const std::string program = PathText(command.program);
+  const bool controls = std::any_of(program.begin(), program.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (system != HostSystem::Windows && (!IsValidUtf8(program) || controls)) return std::nullopt;
+  switch (system) {
+    case HostSystem::Linux: {
+      fs::path config = env.xdgConfigHome;
+      if (!config.native().starts_with('/')) {
+        if (env.home.empty()) return std::nullopt;
+        config = env.home / ".config";
+      }
+      return AutostartEntry{AutostartEntry::Kind::DesktopEntry,
+                            config / "autostart" / "trimdeck-reapply.desktop",
+                            DesktopEntryText(command)};
+    }
+    case HostSystem::MacOS:
+      if (env.home.empty()) return std::nullopt;
+      return AutostartEntry{AutostartEntry::Kind::LaunchAgent,
+                            env.home / "Library" / "LaunchAgents" / "org.trimdeck.reapply.plist",
+                            LaunchAgentText(command)};
+    case HostSystem::Windows:
+      return AutostartEntry{AutostartEntry::Kind::RunValue, {}, RunValueText(command)};
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> ProgramOfEntry(AutostartEntry::Kind kind, std::string_view text) {
+  switch (kind) {
+    case AutostartEntry::Kind::DesktopEntry:
+      return ProgramOfDesktopEntry(text);
+    case AutostartEntry::Kind::LaunchAgent:
+      return ProgramOfLaunchAgent(text);
+    case AutostartEntry::Kind::RunValue:
+      return ProgramOfRunValue(text);
+  }
+  return std::nullopt;
+}
+
+LoginCommand ReapplyAtLogin(const fs::path& cli) {
+  if (cli.empty()) return {};
+#if defined(_WIN32)
+  const fs::path window = cli.parent_path() / "trimdeck.exe";
+  std::error_code error;
+  if (fs::is_regular_file(window, error)) return {window, {"--reapply"}};
+#endif
+  return {cli, {"reapply", "--quiet"}};
+}
+
+std::string AutostartPlace(const AutostartEntry& entry) {
+  if (entry.kind == AutostartEntry::Kind::RunValue) {
+    return "the value trimdeck of "
+           "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+  }
+  return PathText(entry.file);
+}
+
+std::optional<std::string> RegisteredAutostart(const AutostartEntry& entry, FileSystem& files) {
+#if defined(_WIN32)
+  if (entry.kind == AutostartEntry::Kind::RunValue) return ReadRunValue();
+#endif
+  if (entry.file.empty()) return std::nullopt;
+  return ReadWhole(files, entry.file);
+}
+
+bool RegisterAutostart(const AutostartEntry& entry, FileSystem& files, std::string& failure) {
+#if defined(_WIN32)
+  if (entry.kind == AutostartEntry::Kind::RunValue) return WriteRunValue(entry.text, failure);
+#endif
+  if (entry.file.empty()) {
+    failure = "this system has no such entry";
+    return false;
+  }
+  std::error_code error;
+  fs::create_directories(entry.file.parent_path(), error);
+  if (files.WriteWhole(entry.file, entry.text)) return true;
+  failure = files.LastFailure();
+  return false;
+}
+
+bool UnregisterAutostart(const AutostartEntry& entry, std::string& failure) {
+#if defined(_WIN32)
+  if (entry.kind == AutostartEntry::Kind::RunValue) return RemoveRunValue(failure);
+#endif
+  std::error_code error;
+  if (entry.file.empty() || fs::remove(entry.file, error) || !error) return true;
+  failure = error.message();
+  return false;
+}
+
+}  // namespace trimdeck

@@ -1,0 +1,149 @@
+// The entries that run the checks again at login, as each system's desktop reads them, and the
+// log of those runs.
+
+#include "platform/autostart_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/login_log.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EntryCase {
+  const char* name;
+  HostSystem system;
+  const char* program;
+  AutostartEntry::Kind kind;
+  const char* file;      // where the entry goes
+  const char* mustHold;  // a line of its text
+};
+
+class AutostartEntryTest : public testing::TestWithParam<EntryCase> {};
+
+// A program in a folder with the characters that each format must escape: blanks, quotes, a
+// dollar, a percent, a backslash, an ampersand.
+TEST_P(AutostartEntryTest, NamesTheProgramAsTheDesktopReadsItBack) {
+  const EntryCase& c = GetParam();
+  UserEnvironment env;
+  env.home = "/home/ada";
+  const LoginCommand command{c.program, {"reapply", "--quiet"}};
+  const std::optional<AutostartEntry> entry = AutostartEntryFor(c.system, env, command);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->kind, c.kind);
+  EXPECT_EQ(entry->file, fs::path(c.file));
+  EXPECT_NE(entry->text.find(c.mustHold), std::string::npos) << entry->text;
+  EXPECT_EQ(ProgramOfEntry(entry->kind, entry->text), fs::path(c.program));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, AutostartEntryTest,
+    testing::Values(
+        EntryCase{"linux", HostSystem::Linux, "/usr/bin/trimdeck-cli",
+                  AutostartEntry::Kind::DesktopEntry,
+                  "/home/ada/.config/autostart/trimdeck-reapply.desktop",
+                  "\nExec=\"/usr/bin/trimdeck-cli\" reapply --quiet\n"},
+        EntryCase{
+            "linux_awkward_path", HostSystem::Linux,
+            "/opt/my \"tools\"/$HOME 100% a\\b & c/trimdeck-cli",
+            AutostartEntry::Kind::DesktopEntry,
+            "/home/ada/.config/autostart/trimdeck-reapply.desktop",
+            "\nExec=\"/opt/my \\\\\"tools\\\\\"/\\\\$HOME 100%% a\\\\\\\\b & c/trimdeck-cli\" "
+            "reapply --quiet\n"},
+        EntryCase{"macos", HostSystem::MacOS, "/Applications/my <tools> & co/trimdeck-cli",
+                  AutostartEntry::Kind::LaunchAgent,
+                  "/home/ada/Library/LaunchAgents/org.trimdeck.reapply.plist",
+                  "\t\t<string>/Applications/my &lt;tools&gt; &amp; co/trimdeck-cli</string>\n"
+                  "\t\t<string>reapply</string>\n\t\t<string>--quiet</string>\n"},
+        EntryCase{"windows", HostSystem::Windows, "C:/Program Files/trimdeck/trimdeck-cli.exe",
+                  AutostartEntry::Kind::RunValue, "",
+                  "\"C:/Program Files/trimdeck/trimdeck-cli.exe\" reapply --quiet"}),
+    test::CaseName());
+
+TEST(AutostartEntryTest, EachFormHoldsWhatItsDesktopNeeds) {
+  UserEnvironment env;
+  env.home = "/home/ada";
+  const LoginCommand command{"/usr/bin/trimdeck-cli", {"reapply", "--quiet"}};
+  const std::string desktop = AutostartEntryFor(HostSystem::Linux, env, command)->text;
+  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nNoDisplay=true\n",
+                           "\nX-GNOME-Autostart-enabled=true\n", "\nTerminal=false\n"}) {
+    EXPECT_NE(desktop.find(line), std::string::npos) << line;
+  }
+  const std::string plist = AutostartEntryFor(HostSystem::MacOS, env, command)->text;
+  for (const char* part : {"<key>Label</key>\n\t<string>org.trimdeck.reapply</string>",
+                           "<key>RunAtLoad</key>\n\t<true/>", "<plist version=\"1.0\">"}) {
+    EXPECT_NE(plist.find(part), std::string::npos) << part;
+  }
+}
+
+TEST(AutostartEntryTest, FollowsXdgConfigHomeAndNeedsAHomeAndUtf8) {
+  UserEnvironment env;
+  const LoginCommand command{"/usr/bin/trimdeck-cli", {"reapply", "--quiet"}};
+  EXPECT_FALSE(AutostartEntryFor(HostSystem::Linux, env, command));
+  EXPECT_FALSE(AutostartEntryFor(HostSystem::MacOS, env, command));
+  env.xdgConfigHome = "/cfg";
+  EXPECT_EQ(AutostartEntryFor(HostSystem::Linux, env, command)->file,
+            fs::path("/cfg/autostart/trimdeck-reapply.desktop"));
+  env.home = "/home/ada";
+  env.xdgConfigHome = "cfg";  // relative: ignored, as the base directory rules say
+  EXPECT_EQ(AutostartEntryFor(HostSystem::Linux, env, command)->file,
+            fs::path("/home/ada/.config/autostart/trimdeck-reapply.desktop"));
+  EXPECT_FALSE(AutostartEntryFor(HostSystem::Linux, env, {"/opt/caf\xE9/trimdeck-cli", {}}))
+      << "a desktop entry is UTF-8";
+  EXPECT_FALSE(AutostartEntryFor(HostSystem::Linux, env, {"/opt/a\nb/trimdeck-cli", {}}));
+}
+
+TEST(AutostartEntryTest, AnEntryNamingNoProgramReadsAsNone) {
+  EXPECT_FALSE(ProgramOfEntry(AutostartEntry::Kind::DesktopEntry, "[Desktop Entry]\nName=x\n"));
+  EXPECT_FALSE(ProgramOfEntry(AutostartEntry::Kind::DesktopEntry, "Exec=\"/usr/bin/cut short\n"));
+  EXPECT_FALSE(ProgramOfEntry(AutostartEntry::Kind::LaunchAgent, "<plist></plist>"));
+  EXPECT_FALSE(ProgramOfEntry(AutostartEntry::Kind::RunValue, "\"\" reapply"));
+  EXPECT_EQ(ProgramOfEntry(AutostartEntry::Kind::DesktopEntry, "Exec=/usr/bin/trimdeck-cli x\n"),
+            fs::path("/usr/bin/trimdeck-cli"));
+}
+
+// The log of the runs at login: lines appended, kept under its limit by its oldest half, and the
+// last line of each package found again.
+TEST(LoginLogTest, AppendsAndDropsItsOldestHalfAtTheLimit) {
+  test::TempDir dir;
+  DiskFileSystem files;
+  const fs::path log = dir / "state" / "trimdeck" / "reapply.log";
+  ASSERT_TRUE(AppendToLoginLog(files, log, {"1 a:b 1.0: set", "2 failed: no folder"}, 100));
+  EXPECT_EQ(test::ReadFile(log), "1 a:b 1.0: set\n2 failed: no folder\n");
+  std::string expected = test::ReadFile(log);
+  for (int i = 3; i < 20; ++i) {
+    const std::string line = std::to_string(i) + " a:b 1.0: set again";
+    ASSERT_TRUE(AppendToLoginLog(files, log, {line}, 100));
+    expected += line + '\n';
+    const std::string kept = test::ReadFile(log);
+    ASSERT_LT(kept.size(), 100u);
+    EXPECT_TRUE(expected.ends_with(kept)) << "the newest lines, whole";
+    EXPECT_TRUE(kept.ends_with(line + '\n'));
+  }
+}
+
+TEST(LoginLogTest, FindsTheLastLineOfEachPackage) {
+  const std::string log =
+      "2026-12-01T08:00:00Z rp2040:rp2040 4.7.1: set 133 boards\n"
+      "2026-12-01T08:00:00Z failed: no board package found in /home/ada/.arduino15/packages\n"
+      "2026-12-02T08:00:00Z MiniCore:avr: failed: the remembered selection cannot be read\n"
+      "2026-12-03T08:00:00Z rp2040:rp2040 4.7.1: set 133 boards and 10 items\n"
+      "cut sh";
+  EXPECT_EQ(LastLoginLogLines(log),
+            (std::map<std::string, std::string>{
+                {"MiniCore:avr",
+                 "2026-12-02T08:00:00Z MiniCore:avr: failed: the remembered selection cannot be "
+                 "read"},
+                {"rp2040:rp2040 4.7.1",
+                 "2026-12-03T08:00:00Z rp2040:rp2040 4.7.1: set 133 boards and 10 items"}}));
+  EXPECT_EQ(LogTime(std::chrono::system_clock::time_point(std::chrono::seconds(1797494400))),
+            "2026-12-17T08:00:00Z");
+}
+
+}  // namespace
+}  // namespace trimdeck

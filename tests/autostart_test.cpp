@@ -1,0 +1,231 @@
+// `trimdeck-cli autostart on|off|status` in every state, and the run at login that it registers:
+// after a package update it sets the checks again and writes only its log.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "platform/autostart_entry.h"
+#include "platform/path_text.h"
+#include "platform/run_program.h"
+#include "tests/board_fixtures.h"
+#include "tests/cli_runner.h"
+#include "tests/shown_states.h"
+#include "tests/test_support.h"
+#include "tests/user_folders_fixture.h"
+#if defined(_WIN32)
+#include "platform/run_value.h"
+#endif
+
+namespace trimdeck {
+namespace {
+
+#if defined(_WIN32)
+#define TRIMDECK_EXE ".exe"
+#else
+#define TRIMDECK_EXE ""
+#endif
+
+namespace fs = std::filesystem;
+using test::CliRun;
+using test::ReadFile;
+using test::StatesOf;
+
+class AutostartTest : public test::UserFoldersFixture {
+ protected:
+  // The registered entry's text; none when nothing is registered.
+  std::optional<std::string> Registered() {
+#if defined(_WIN32)
+    return ReadRunValue();
+#else
+    if (!fs::exists(EntryFile())) return std::nullopt;
+    return ReadFile(EntryFile());
+#endif
+  }
+  fs::path EntryFile() const {
+    return config / "autostart" / "trimdeck-reapply.desktop";
+  }
+  // What the entry runs, as the desktop reads it: this trimdeck-cli, with the words returned.
+  std::vector<std::string> LoginArguments() {
+    const std::string text = Registered().value_or("");
+#if defined(_WIN32)
+    constexpr auto kind = AutostartEntry::Kind::RunValue;
+    const std::string words = " reapply --quiet";
+    EXPECT_TRUE(text.ends_with("\"" + words)) << text;
+#else
+    constexpr auto kind = AutostartEntry::Kind::DesktopEntry;
+    const std::string words = " reapply --quiet\n";
+    EXPECT_NE(text.find("\nExec=\"" + std::string(TRIMDECK_CLI) + "\"" + words), std::string::npos)
+        << text;
+#endif
+    const std::optional<fs::path> program = ProgramOfEntry(kind, text);
+    std::error_code error;
+    EXPECT_TRUE(program && fs::equivalent(*program, TRIMDECK_CLI, error)) << text;
+    return {"reapply", "--quiet"};
+  }
+  fs::path Log() const {
+    return state / "trimdeck" / "reapply.log";
+  }
+};
+
+TEST_F(AutostartTest, OnOffAndStatusInEveryState) {
+  const auto run = [&](const char* action) { return Cli({"autostart", action}); };
+  CliRun status = run("status");
+  EXPECT_EQ(status.status, 0);
+  EXPECT_EQ(status.out.rfind("Autostart is off: there is no ", 0), 0u) << status.out;
+
+  const CliRun on = run("on");
+  EXPECT_EQ(on.status, 0) << on.err;
+  EXPECT_EQ(on.out.rfind("Autostart is on: at each login, ", 0), 0u) << on.out;
+  ASSERT_TRUE(Registered());
+  LoginArguments();
+  const std::string first = *Registered();
+#if !defined(_WIN32)
+  if (std::system("command -v desktop-file-validate >/dev/null") == 0) {
+    const std::string validate = "desktop-file-validate '" + EntryFile().string() + "' 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0);
+  }
+#endif
+
+  const CliRun again = run("on");
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out.rfind("Autostart was already on: ", 0), 0u) << again.out;
+  EXPECT_EQ(Registered(), first);
+
+  status = run("status");
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_EQ(status.out.rfind("Autostart is on: ", 0), 0u) << status.out;
+  EXPECT_TRUE(status.out.ends_with("trimdeck-cli" TRIMDECK_EXE " at each login\n")) << status.out;
+
+  const CliRun off = run("off");
+  EXPECT_EQ(off.status, 0);
+  EXPECT_EQ(off.out.rfind("Autostart is off: removed ", 0), 0u) << off.out;
+  EXPECT_FALSE(Registered());
+  const CliRun offAgain = run("off");
+  EXPECT_EQ(offAgain.status, 0);
+  EXPECT_EQ(offAgain.out.rfind("Autostart was already off: ", 0), 0u) << offAgain.out;
+  EXPECT_EQ(run("status").out.rfind("Autostart is off", 0), 0u);
+  EXPECT_EQ(run("sideways").status, 2);
+}
+
+// The program was moved (or its package removed) after `on`: status names the path it no longer
+// finds, and `on` registers the program that runs it.
+TEST_F(AutostartTest, StatusFindsAProgramMovedAfterOn) {
+  const fs::path gone = dir / "moved-away" / "trimdeck-cli";
+  UserEnvironment env = CurrentUserEnvironment();
+  const std::optional<AutostartEntry> entry =
+      AutostartEntryFor(CurrentHostSystem(), env, {gone, {"reapply", "--quiet"}});
+  ASSERT_TRUE(entry);
+  std::string failure;
+  DiskFileSystem files;
+  ASSERT_TRUE(RegisterAutostart(*entry, files, failure)) << failure;
+
+  const CliRun status = Cli({"autostart", "status"});
+  EXPECT_EQ(status.status, 1);
+  EXPECT_NE(status.err.find("autostart is on, but the registered path no longer exists: " +
+                            PathText(gone)),
+            std::string::npos)
+      << status.err;
+  ASSERT_EQ(Cli({"autostart", "on"}).status, 0);
+  EXPECT_EQ(Cli({"autostart", "status"}).status, 0);
+  EXPECT_EQ(Cli({"autostart", "off"}).status, 0);
+}
+
+// `autostart on`, an update of arduino-pico from 4.7.1 to 5.0.0, and the run at login as the
+// desktop starts it: 5.0.0 is trimmed as 4.7.1 was, nothing reaches a terminal, and the log and
+// `list` say what was set.
+TEST_F(AutostartTest, ALoginRunAfterAnUpdateTrimsTheNewReleaseAsTheOldOne) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
+  ASSERT_EQ(Cli({"autostart", "on"}).status, 0);
+  const fs::path older =
+      Install("rp2040", "rp2040", "4.7.1",
+              ReadFile(test::CorpusFile("earlephilhower__arduino-pico@bbd6505")));
+  ASSERT_EQ(Cli({"apply", older.string(), "--only", "rpipico", "--only", "rpipicow",
+                 "--uncheck-item", "rpipico", "flash", "2097152_0"})
+                .status,
+            0);
+  const test::States chosen = StatesOf(Show(older));
+  Uninstall(older);
+  const fs::path newer = Install("rp2040", "rp2040", "5.0.0",
+                                 ReadFile(test::CorpusFile("earlephilhower__arduino-pico")));
+
+  const CliRun login = Cli(LoginArguments());
+  EXPECT_EQ(login.status, 0) << login.err;
+  EXPECT_EQ(login.out, "");
+  EXPECT_EQ(login.err, "");
+  const test::States after = StatesOf(Show(newer));
+  for (const auto& [id, checked] : after.boards) {
+    EXPECT_EQ(checked, chosen.boards.contains(id) ? chosen.boards.at(id) : true) << id;
+  }
+  EXPECT_FALSE(after.items.at({"rpipico", "flash", "2097152_0"}));
+  EXPECT_TRUE(fs::exists(fs::path(newer) += ".original"));
+
+  const std::string log = ReadFile(Log());
+  EXPECT_TRUE(std::regex_match(
+      log,
+      std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ rp2040:rp2040 5\\.0\\.0: set [\\d,]+ "
+                 "boards and [\\d,]+ items from 4\\.7\\.1[^\n]*\n")))
+      << log;
+  const CliRun listed = InFolders({"list"});
+  EXPECT_NE(listed.out.find("\n  last run at login: " + log.substr(0, log.size() - 1) + "\n"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_EQ(nlohmann::json::parse(InFolders({"list", "--json"}).out)["packages"][0]["login_run"],
+            log.substr(0, log.size() - 1));
+
+  // The next login finds the release trimmed: nothing is set, nothing is written.
+  const std::string saved = ReadFile(newer);
+  EXPECT_EQ(Cli(LoginArguments()).status, 0);
+  EXPECT_EQ(ReadFile(Log()), log);
+  EXPECT_EQ(ReadFile(newer), saved);
+}
+
+// A package whose remembered checks cannot be read: the run at login logs why, with the package,
+// and still prints nothing.
+TEST_F(AutostartTest, ALoginRunLogsEachFailureWithItsPackage) {
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
+  Install("acme", "avr", "2.0.0", test::kNewerRelease);
+  fs::create_directories(Remembered("acme", "avr").parent_path());
+  test::WriteFile(Remembered("acme", "avr"), "{not json");
+  const CliRun login = Cli({"reapply", "--quiet"});
+  EXPECT_EQ(login.status, 1);
+  EXPECT_EQ(login.out, "");
+  EXPECT_EQ(login.err, "");
+  const std::string log = ReadFile(Log());
+  EXPECT_NE(log.find("Z acme:avr 2.0.0: failed: "), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+#if defined(TRIMDECK_APP)
+// `trimdeck --reapply`, which the Windows Run value starts: it runs the trimdeck-cli beside it
+// (without a console window), and where there is none, the log says so.
+TEST_F(AutostartTest, TheWindowProgramRunsTheToolBesideItAtLogin) {
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
+  const fs::path bin = dir / "bin";
+  fs::create_directories(bin);
+  const fs::path app = bin / fs::path(TRIMDECK_APP).filename();
+  const fs::path cli = bin / fs::path(TRIMDECK_CLI).filename();
+  fs::copy_file(TRIMDECK_APP, app);
+  fs::copy_file(TRIMDECK_CLI, cli);
+  const fs::path older = Install("acme", "avr", "1.0.0", test::kOlderRelease);
+  ASSERT_EQ(Cli({"apply", older.string(), "--uncheck", "b"}).status, 0);
+  Uninstall(older);
+  const fs::path newer = Install("acme", "avr", "2.0.0", test::kNewerRelease);
+
+  EXPECT_EQ(RunProgram(app, {"--reapply"}), 0);
+  EXPECT_NE(ReadFile(newer).find("\n#b.name=B\n"), std::string::npos) << ReadFile(newer);
+  EXPECT_NE(ReadFile(Log()).find("Z acme:avr 2.0.0: set 2 boards"), std::string::npos)
+      << ReadFile(Log());
+
+  fs::remove(cli);
+  EXPECT_EQ(RunProgram(app, {"--reapply"}), 1);
+  EXPECT_NE(ReadFile(Log()).find(" cannot be run, so no checks were set again\n"),
+            std::string::npos)
+      << ReadFile(Log());
+}
+#endif
+
+}  // namespace
+}  // namespace trimdeck
