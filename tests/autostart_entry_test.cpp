@@ -93,8 +93,10 @@ TEST(AutostartEntryTest, FollowsXdgConfigHomeAndNeedsAHomeAndUtf8) {
   env.xdgConfigHome = "cfg";  // relative: ignored, as the base directory rules say
   EXPECT_EQ(AutostartEntryFor(HostSystem::Linux, env, command)->file,
             fs::path("/home/ada/.config/autostart/trimdeck-reapply.desktop"));
+#if !defined(_WIN32)  // a Windows path is always UTF-8 as text
   EXPECT_FALSE(AutostartEntryFor(HostSystem::Linux, env, {"/opt/caf\xE9/trimdeck-cli", {}}))
       << "a desktop entry is UTF-8";
+#endif
   EXPECT_FALSE(AutostartEntryFor(HostSystem::Linux, env, {"/opt/a\nb/trimdeck-cli", {}}));
 }
 
