@@ -91,7 +91,7 @@ class LastReportSink : public MessageSink {
 PackageRow Describe(const InstalledPackage& package, FileSystem& files, SelectionMemory& memory) {
   PackageRow row{
       package, {}, {}, IsTrimmed(files, package.boardsFile), {}, memory.FileFor(package.place),
-      {},      {},  {}};
+      {},      {}, {}};
   LastReportSink reports;
   BoardTable table;
   bool complete = false;

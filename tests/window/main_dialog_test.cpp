@@ -589,12 +589,11 @@ class MainDialogTest : public QObject {
     }
     QCOMPARE(
         texts,
-        (QStringList{QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
-                     QStringLiteral("Check only this board"), QStringLiteral("Open\u2026"),
-                     QStringLiteral("Restore the original file\u2026"),
-                     QStringLiteral("Installed packages"),
-                     QStringLiteral("Set my checks again at login"),
-                     QStringLiteral("&About trimdeck...")}));
+        (QStringList{
+            QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
+            QStringLiteral("Check only this board"), QStringLiteral("Open\u2026"),
+            QStringLiteral("Restore the original file\u2026"), QStringLiteral("Installed packages"),
+            QStringLiteral("Set my checks again at login"), QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());
     const std::u16string kept(Table().board(row).boardId);
