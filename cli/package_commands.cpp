@@ -122,7 +122,6 @@ std::string Text(const fs::path& path) {
 void PrintTable(const std::vector<PackageRow>& rows) {
   std::vector<std::vector<std::string>> cells{
       {"PACKAGE", "RELEASE", "BOARDS", "TRIMMED", "REMEMBERED", "FILE"}};
-  std::vector<const std::optional<std::string>*> loginRuns{nullptr};
   for (const PackageRow& row : rows) {
     const PackagePlace& place = row.package.place;
     std::string remembered = "-";
@@ -136,7 +135,6 @@ void PrintTable(const std::vector<PackageRow>& rows) {
          place.version.empty() ? std::string("-") : Text(place.version),
          row.boards ? std::to_string(*row.checked) + "/" + std::to_string(*row.boards) : "?",
          row.trimmed ? "yes" : "no", remembered, Text(row.package.boardsFile)});
-    loginRuns.push_back(&row.loginRun);
   }
   std::vector<std::size_t> widths(cells.front().size(), 0);
   for (const auto& line : cells) {
@@ -151,8 +149,8 @@ void PrintTable(const std::vector<PackageRow>& rows) {
     }
     out += '\n';
     // Under its package, what the last run at login did to it.
-    if (loginRuns[r] != nullptr && loginRuns[r]->has_value()) {
-      out += "  last run at login: " + Utf8OrLatin1(**loginRuns[r]) + '\n';
+    if (r > 0 && rows[r - 1].loginRun) {
+      out += "  last run at login: " + Utf8OrLatin1(*rows[r - 1].loginRun) + '\n';
     }
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
@@ -226,11 +224,6 @@ int RunList(const ListOptions& options) {
   }
   std::cout.flush();
   return status;
-}
-
-fs::path LoginLogFile() {
-  const fs::path folder = StateFolder(CurrentHostSystem(), CurrentUserEnvironment());
-  return folder.empty() ? fs::path() : folder / kLoginLogName;
 }
 
 int RunReapply(const ReapplyOptions& options) {

@@ -38,8 +38,4 @@ struct ReapplyOptions {
 // the log of the runs at login (LoginLogFile()); 1 also when the log cannot be written.
 int RunReapply(const ReapplyOptions& options);
 
-// The log of the runs at login: reapply.log in the user's state folder; empty when the
-// environment names none.
-[[nodiscard]] std::filesystem::path LoginLogFile();
-
 }  // namespace trimdeck::cli

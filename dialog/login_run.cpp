@@ -18,18 +18,10 @@ std::optional<AutostartEntry> EntryFor(const std::filesystem::path& cli) {
 
 UserLoginRun::UserLoginRun(std::filesystem::path windowProgram, FileSystem& files,
                            std::function<bool()> wasOffered, std::function<void()> setOffered)
-    : m_cli(windowProgram.empty() ? std::filesystem::path()
-                                  : windowProgram.parent_path() /
-#if defined(_WIN32)
-                                        "trimdeck-cli.exe"
-#else
-                                        "trimdeck-cli"
-#endif
-            ),
+    : m_cli(CliBeside(windowProgram)),
       m_files(files),
       m_wasOffered(std::move(wasOffered)),
-      m_setOffered(std::move(setOffered)) {
-}
+      m_setOffered(std::move(setOffered)) {}
 
 bool UserLoginRun::IsOn() {
   // On when an entry of trimdeck's is there, whatever program it names.

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/autostart_entry.h"
 #include "platform/file_system.h"
 #include "platform/login_log.h"
 #include "platform/path_text.h"
 #include "platform/run_program.h"
-#include "platform/user_folders.h"
 
 namespace trimdeck {
 
@@ -42,21 +42,15 @@ std::string_view WindowHelpText() {
 }
 
 int RunReapplyAtLogin(const std::filesystem::path& windowProgram) {
-#if defined(_WIN32)
-  constexpr const char* kCli = "trimdeck-cli.exe";
-#else
-  constexpr const char* kCli = "trimdeck-cli";
-#endif
-  const std::filesystem::path cli = windowProgram.parent_path() / kCli;
+  const std::filesystem::path cli = CliBeside(windowProgram);
   std::error_code error;
-  if (!windowProgram.empty() && std::filesystem::is_regular_file(cli, error)) {
+  if (!cli.empty() && std::filesystem::is_regular_file(cli, error)) {
     const int status = RunProgram(cli, {"reapply", "--quiet"});
     if (status >= 0) return status;
   }
-  const std::filesystem::path folder = StateFolder(CurrentHostSystem(), CurrentUserEnvironment());
-  if (!folder.empty()) {
+  if (const std::filesystem::path log = LoginLogFile(); !log.empty()) {
     DiskFileSystem files;
-    (void)AppendToLoginLog(files, folder / kLoginLogName,
+    (void)AppendToLoginLog(files, log,
                            {LogTime(std::chrono::system_clock::now()) + " failed: " +
                             PathText(cli) + " cannot be run, so no checks were set again"});
   }

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An argument of a desktop entry's Exec key, quoted as the specification asks (always for the
+// An argument of a desktop entry's Exec key, quoted as the desktop entry rules ask (always for the
 // program, so that no character of a path needs a rule of its own), then escaped as the value of
 // a string key, whose escapes are read first: "\\$" for a "$", four backslashes for one.
 std::string ExecArgument(std::string_view argument, bool quote) {
@@ -260,6 +260,15 @@ std::optional<fs::path> ProgramOfEntry(AutostartEntry::Kind kind, std::string_vi
       return ProgramOfRunValue(text);
   }
   return std::nullopt;
+}
+
+fs::path CliBeside(const fs::path& program) {
+  if (program.empty()) return {};
+#if defined(_WIN32)
+  return program.parent_path() / "trimdeck-cli.exe";
+#else
+  return program.parent_path() / "trimdeck-cli";
+#endif
 }
 
 LoginCommand ReapplyAtLogin(const fs::path& cli) {

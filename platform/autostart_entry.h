@@ -18,6 +18,10 @@ struct LoginCommand {
   std::vector<std::string> arguments;
 };
 
+// The command line tool beside the program at `program` (trimdeck-cli, trimdeck-cli.exe on
+// Windows); empty when `program` is.
+[[nodiscard]] std::filesystem::path CliBeside(const std::filesystem::path& program);
+
 // What sets the checks again at login with the command line tool at `cli`: `cli reapply --quiet`,
 // which writes only its log. On Windows, trimdeck.exe beside it with --reapply, where it is there:
 // it starts the same without the console window that a console program opens at login. Empty

@@ -3,7 +3,14 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/user_folders.h"
+
 namespace trimdeck {
+
+std::filesystem::path LoginLogFile() {
+  const std::filesystem::path folder = StateFolder(CurrentHostSystem(), CurrentUserEnvironment());
+  return folder.empty() ? std::filesystem::path() : folder / kLoginLogName;
+}
 
 std::string LogTime(std::chrono::system_clock::time_point time) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(time);

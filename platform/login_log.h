@@ -19,6 +19,10 @@ inline constexpr std::string_view kLoginLogName = "reapply.log";
 // The log stays under this size: the oldest half goes when a run would reach it.
 inline constexpr std::size_t kLoginLogLimit = std::size_t{1} << 20;
 
+// The log of this user: reapply.log in the state folder (StateFolder); empty when the
+// environment names none.
+[[nodiscard]] std::filesystem::path LoginLogFile();
+
 // "2026-12-17T08:00:00Z", in UTC.
 [[nodiscard]] std::string LogTime(std::chrono::system_clock::time_point time);
 

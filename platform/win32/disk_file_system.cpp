@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "platform/win32/win32_paths.h"
+#include "platform/win32/windows_reason.h"
 
 namespace trimdeck {
 
@@ -48,22 +49,6 @@ class Handle {
  private:
   HANDLE m_handle;
 };
-
-// The system's words for an error code, without the final full stop.
-std::string WindowsReason(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length > 0 && text ? std::wstring(text, length) : std::wstring();
-  if (text) ::LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                             reason.back() == L' ' || reason.back() == L'.')) {
-    reason.pop_back();
-  }
-  if (reason.empty()) return "error " + std::to_string(error);
-  return PathText(std::filesystem::path(reason));
-}
 
 // "<what> <path>: <the system's words for the error>", as every file error reads.
 std::string DescribeWindowsError(const char* what, const std::filesystem::path& path, DWORD error) {

@@ -10,24 +10,10 @@
 
 #include "platform/autostart_entry.h"
 #include "platform/path_text.h"
+#include "platform/win32/windows_reason.h"
 
 namespace trimdeck {
 namespace {
-
-std::string Reason(LSTATUS status) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(status), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::wstring reason = length > 0 && text ? std::wstring(text, length) : std::wstring();
-  if (text) ::LocalFree(text);
-  while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
-                             reason.back() == L' ' || reason.back() == L'.')) {
-    reason.pop_back();
-  }
-  return reason.empty() ? "error " + std::to_string(status)
-                        : PathText(std::filesystem::path(reason));
-}
 
 const std::wstring kKey(kRunKey);
 const std::wstring kName(kRunValueName);
@@ -60,14 +46,14 @@ bool WriteRunValue(const std::string& commandLine, std::string& failure) {
                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
     ::RegCloseKey(key);
   }
-  if (status != ERROR_SUCCESS) failure = Reason(status);
+  if (status != ERROR_SUCCESS) failure = WindowsReason(static_cast<unsigned long>(status));
   return status == ERROR_SUCCESS;
 }
 
 bool RemoveRunValue(std::string& failure) {
   const LSTATUS status = ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey.c_str(), kName.c_str());
   if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND) return true;
-  failure = Reason(status);
+  failure = WindowsReason(static_cast<unsigned long>(status));
   return false;
 }
 
