@@ -11,6 +11,19 @@ cd "$work"
 mkdir -p "my boards" hardware/avr
 printf 'uno.name=Uno\r\nnano.name=Nano\r\n#old.name=Old\r\nmega.name=Mega\r\n' >"my boards/boards.txt"
 printf 'pico.name=Pico\n' >boards.txt
+# Ids that a shell would run or expand if it took them as code.
+mkdir -p evil/hostile
+cat >evil/hostile/boards.txt <<'END'
+$(touch made-by-dollar).name=A
+`touch made-by-backquote`.name=B
+$(id>made-by-redirect).name=C
+${HOME}.name=D
+$((6*7)).name=E
+~root.name=F
+{x,y}z.name=G
+plain.name=H
+END
+mkfifo pipe
 : >selection.json
 
 failed=0
@@ -50,6 +63,25 @@ expect trimdeck-cli apply "my\ boards/boards.txt" --check-item uno cpu fast --ch
 # No file on the line yet, or one that is not there: no ids, and nothing run.
 expect trimdeck-cli apply --check "" --
 expect trimdeck-cli apply missing.txt --check "" --
+# Ids are offered as the literal words they are, quoted for the shell; none of them runs.
+hostile_words=()
+while IFS= read -r id; do hostile_words+=("$(printf '%q' "$id")"); done < <(sed 's/\.name=.*//' evil/hostile/boards.txt)
+expect trimdeck-cli apply evil/hostile/boards.txt --check "" -- \
+  "$(printf '%s\n' "${hostile_words[@]}" | sort | tr '\n' ' ' | sed 's/ $//')"
+expect trimdeck-cli apply evil/hostile/boards.txt --only '\$\(t' -- '\$\(touch\ made-by-dollar\)'
+expect trimdeck-cli apply evil/hostile/boards.txt --uncheck '\~' -- '\~root'
+expect trimdeck-cli apply evil/hostile/boards.txt --uncheck '{' -- '\{x\,y\}z'
+if compgen -G 'made-by-*' >/dev/null; then
+  echo "FAIL: a board id was run as code: $(echo made-by-*)" >&2
+  failed=1
+fi
+# A pipe is never read: the completion answers at once, with nothing.
+SECONDS=0
+expect trimdeck-cli apply pipe --check "" --
+if [ $SECONDS -gt 2 ]; then
+  echo "FAIL: completing on a pipe took $SECONDS s" >&2
+  failed=1
+fi
 # Files, folders and the values of --new-boards.
 expect trimdeck-cli show b -- boards.txt
 expect trimdeck-cli show --json m -- "my boards"

@@ -25,6 +25,30 @@ _trimdeck_cli_dequote() {
   printf '%s' "$word"
 }
 
+# How long a completion waits for the ids of a file, in seconds: a Tab must answer at once.
+_trimdeck_cli_id_seconds=0.5
+
+# COMPREPLY: the board ids of the file `$2` that begin with `$3`, each as a literal word quoted
+# for the shell. The ids are the file's bytes, which any package's author writes: they are never
+# expanded, evaluated or split, only compared and quoted. Nothing when the file is not a regular
+# file or its ids take too long to list.
+_trimdeck_cli_board_ids() {
+  local program=$1 path=$2 prefix=$3 id listed
+  [ -f "$path" ] || return 0
+  # What it lists of a file it could not read to the end is still of use; what it lists before a
+  # timeout is not offered, as it may be a part of an id.
+  if type -P timeout >/dev/null; then
+    listed=$(timeout "$_trimdeck_cli_id_seconds" "$program" show --ids -- "$path" 2>/dev/null </dev/null)
+    [ $? -ge 124 ] && return 0
+  else
+    listed=$("$program" show --ids -- "$path" 2>/dev/null </dev/null)
+  fi
+  while IFS= read -r id; do
+    [ -n "$id" ] && [[ $id == "$prefix"* ]] || continue
+    COMPREPLY+=("$(printf '%q' "$id")")
+  done <<<"$listed"
+}
+
 _trimdeck_cli() {
   local program=${1:-trimdeck-cli}
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -71,12 +95,8 @@ _trimdeck_cli() {
     case $option in
       --check | --uncheck | --only | --check-item | --uncheck-item)
         if [ "$place" = 1 ] && [ -n "$file" ]; then
-          local path ids=""
-          path=$(_trimdeck_cli_dequote "$file")
-          # What it lists of a file it could not read to the end is still of use.
-          if [ -f "$path" ]; then ids=$("$program" show --ids -- "$path" 2>/dev/null) || true; fi
-          local IFS=$'\n'
-          COMPREPLY=($(compgen -W "$ids" -- "$cur"))
+          _trimdeck_cli_board_ids "$program" "$(_trimdeck_cli_dequote "$file")" \
+            "$(_trimdeck_cli_dequote "$cur")"
         fi
         ;;
       --new-boards) COMPREPLY=($(compgen -W "keep uncheck" -- "$cur")) ;;
