@@ -16,6 +16,12 @@
 #include "tests/user_folders_fixture.h"
 #if defined(_WIN32)
 #include "platform/run_value.h"
+#else
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
 #endif
 
 namespace trimdeck {
@@ -198,6 +204,23 @@ TEST_F(AutostartTest, ALoginRunLogsEachFailureWithItsPackage) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+#if !defined(_WIN32)
+// A program is waited for whatever this process inherited for SIGCHLD, and ended after its limit.
+TEST(RunProgramTest, AnswersTheStatusWithSigchldIgnoredAndEndsAProgramAfterItsLimit) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+  EXPECT_EQ(RunProgram("/bin/false", {}), 1);
+  EXPECT_EQ(RunProgram("/bin/true", {}), 0);
+  sigaction(SIGCHLD, &before, nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunProgram("/bin/sleep", {"30"}, std::chrono::milliseconds(300)), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+#endif
+
 #if defined(TRIMDECK_APP)
 // `trimdeck --reapply`, which the Windows Run value starts: it runs the trimdeck-cli beside it
 // (without a console window), and where there is none, the log says so.
@@ -218,6 +241,18 @@ TEST_F(AutostartTest, TheWindowProgramRunsTheToolBesideItAtLogin) {
   EXPECT_NE(ReadFile(newer).find("\n#b.name=B\n"), std::string::npos) << ReadFile(newer);
   EXPECT_NE(ReadFile(Log()).find("Z acme:avr 2.0.0: set 2 boards"), std::string::npos)
       << ReadFile(Log());
+
+#if !defined(_WIN32)
+  // A session may start it with SIGCHLD ignored; the run still ends, with the tool's status.
+  Uninstall(newer);
+  const fs::path again = Install("acme", "avr", "3.0.0", test::kNewerRelease);
+  const std::string ignoring = "timeout 60 sh -c \"trap '' CHLD; exec '" + app.string() +
+                               "' --reapply\" </dev/null >/dev/null 2>&1";
+  const int ended = std::system(ignoring.c_str());
+  ASSERT_TRUE(WIFEXITED(ended));
+  EXPECT_EQ(WEXITSTATUS(ended), 0) << "124: it never ended";
+  EXPECT_NE(ReadFile(again).find("\n#b.name=B\n"), std::string::npos) << ReadFile(again);
+#endif
 
   fs::remove(cli);
   EXPECT_EQ(RunProgram(app, {"--reapply"}), 1);
