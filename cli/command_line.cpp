@@ -189,6 +189,10 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   CLI::App* restoreCommand = app.add_subcommand(
       "restore", "Give FILE the content of its backup FILE.original, which stays");
   AddPathOption(restoreCommand, "FILE", restoreFile, "The boards.txt to restore")->required();
+  bool restoreForce = false;
+  restoreCommand->add_flag("--force", restoreForce,
+                           "Write the backup over FILE also when it does not match FILE line for "
+                           "line but for leading \"#\"s (it is cut short, or of another file)");
 
   trimdeck::cli::ListOptions list;
   CLI::App* listCommand = app.add_subcommand(
@@ -261,7 +265,7 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
     } else if (*recoverCommand) {
       status = trimdeck::cli::RunRecover(recoverFile, recoverForce);
     } else if (*restoreCommand) {
-      status = trimdeck::cli::RunRestore(restoreFile);
+      status = trimdeck::cli::RunRestore(restoreFile, restoreForce);
     } else if (*listCommand) {
       status = trimdeck::cli::RunList(list);
     } else if (*autostartCommand) {

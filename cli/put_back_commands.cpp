@@ -29,9 +29,9 @@ int RunRecover(const std::filesystem::path& file, bool force) {
                     PathText(WithSuffix(file, kTemporarySuffix)));
 }
 
-int RunRestore(const std::filesystem::path& file) {
+int RunRestore(const std::filesystem::path& file, bool force) {
   DiskFileSystem files;
-  return Report(RestoreOriginal(files, file), "Restored " + PathText(file) + " from " +
+  return Report(RestoreOriginal(files, file, force), "Restored " + PathText(file) + " from " +
                                                   PathText(WithSuffix(file, kBackupSuffix)));
 }
 

@@ -10,6 +10,6 @@ int RunRecover(const std::filesystem::path& file, bool force = false);
 
 // restore FILE: gives FILE the content of its backup FILE.original, which stays. Exit status 0, or
 // 1 when there is no backup or it cannot be put back.
-int RunRestore(const std::filesystem::path& file);
+int RunRestore(const std::filesystem::path& file, bool force = false);
 
 }  // namespace trimdeck::cli

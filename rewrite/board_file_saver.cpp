@@ -85,6 +85,13 @@ std::u16string BackupNotAFileMessage(const std::filesystem::path& backupPath) {
          u" is not a regular file, so it is no backup; nothing was saved. Move it away to save";
 }
 
+std::u16string BackupIsTheFileMessage(const std::filesystem::path& backupPath) {
+  return std::u16string(kBackupNotAFile) + DecodedText(" " + PathText(backupPath)) +
+         u" is the board file itself under another name (a hard link, or a symbolic link), so it "
+         u"keeps no copy of the file as it was; nothing was saved. Remove it, and the next Save "
+         u"makes a backup that is a copy";
+}
+
 bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, BoardTable& table,
                    MessageSink& messages, FileSystem& files) {
   if (filePath.empty()) return false;
@@ -103,8 +110,16 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
 
   const bool backupExisted = files.Exists(backupPath);
   // A folder, a pipe or a dangling link there holds no copy of the file to go back to.
-  if (backupExisted && !files.StampOf(backupPath)) {
+  const std::optional<FileStamp> backupStamp = files.StampOf(backupPath);
+  if (backupExisted && !backupStamp) {
     messages.Show(BackupNotAFileMessage(backupPath));
+    return false;
+  }
+  // A hard link (or a symbolic link) that makes the backup the board file itself keeps no copy:
+  // the rewrite would change the only original there is.
+  if (backupStamp && backupStamp->device == fileStamp.device &&
+      backupStamp->inode == fileStamp.inode) {
+    messages.Show(BackupIsTheFileMessage(backupPath));
     return false;
   }
   if (!backupExisted && !files.CopyFileExclusive(filePath, backupPath)) {

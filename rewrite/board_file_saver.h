@@ -35,6 +35,8 @@ inline constexpr std::u16string_view kBoardFileChanged =
 // The messages that name a file: FILE + kNotABoardFile, and that the backup is not a file.
 [[nodiscard]] std::u16string NotABoardFileMessage(const std::filesystem::path& filePath);
 [[nodiscard]] std::u16string BackupNotAFileMessage(const std::filesystem::path& backupPath);
+// That the backup is the board file itself, through a hard or a symbolic link.
+[[nodiscard]] std::u16string BackupIsTheFileMessage(const std::filesystem::path& backupPath);
 
 // Writes every line of `reader` to `sink` as a Save rewrites it (DecideLine), each followed by the
 // line end it had (CR LF, LF, or none for a last line without one), then the end mark and
@@ -52,7 +54,8 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
 //    and nothing is written;
 // 2. the first Save copies the file to `filePath`.original; a regular file already at that path is
 //    the backup and is never refreshed, and anything else there stops the Save
-//    (BackupNotAFileMessage);
+//    (BackupNotAFileMessage), as does a backup that is the board file itself under another name
+//    (BackupIsTheFileMessage);
 // 3. the file is copied to `filePath`.temp_file_; the board file is opened (FileSystem::
 //    OpenRewrite), compared with `fileStamp` once more right before it is emptied, rewritten line
 //    by line from the copy, and flushed to disk; then the copy is deleted.

@@ -487,6 +487,94 @@ INSTANTIATE_TEST_SUITE_P(
                                       "b1.name=Old\nb1.x=1\n", "", ""}),
     test::CaseName());
 
+// A backup or copy that is the board file under another name is no copy of it: written onto the
+// file, it would empty both. Neither recover nor restore (nor a Save) writes then.
+enum class Link { Hard, SymbolicToFile, SymbolicFromFile };
+struct OneFileCase {
+  const char* name;
+  const char* command;  // "apply" for a Save
+  const char* suffix;
+  Link link;
+  std::vector<std::string> options;
+};
+
+class CliOneFileTest : public CliTest, public testing::WithParamInterface<OneFileCase> {};
+
+TEST_P(CliOneFileTest, NeverWritesAFileOntoItself) {
+  const OneFileCase& c = GetParam();
+  const auto other = dir / (std::string("boards.txt") + c.suffix);
+  switch (c.link) {
+    case Link::Hard:
+      std::filesystem::create_hard_link(file, other);
+      break;
+    case Link::SymbolicToFile:
+      std::filesystem::create_symlink(file.filename(), other);
+      break;
+    case Link::SymbolicFromFile:
+      std::filesystem::rename(file, other);
+      std::filesystem::create_symlink(other.filename(), file);
+      break;
+  }
+  std::vector<std::string> args{c.command, file.string()};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  const CliRun run = Cli(args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(std::string(c.command) == "apply" ? "is the board file itself"
+                                                           : "are one file under two names"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
+  EXPECT_FALSE(std::filesystem::exists(dir / "boards.txt.temp_file_") &&
+               std::string(c.suffix) != ".temp_file_");
+}
+
+std::vector<OneFileCase> OneFileCases() {
+  std::vector<OneFileCase> cases{
+      {"restore_hard_link", "restore", ".original", Link::Hard, {}},
+      {"restore_forced_hard_link", "restore", ".original", Link::Hard, {"--force"}},
+      {"recover_forced_hard_link", "recover", ".temp_file_", Link::Hard, {"--force"}},
+      {"save_over_a_hard_linked_backup", "apply", ".original", Link::Hard, {"--uncheck", "b2"}}};
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  cases.insert(
+      cases.end(),
+      {{"restore_backup_links_to_file", "restore", ".original", Link::SymbolicToFile, {}},
+       {"restore_file_links_to_backup", "restore", ".original", Link::SymbolicFromFile,
+        {"--force"}},
+       {"recover_copy_links_to_file", "recover", ".temp_file_", Link::SymbolicToFile, {"--force"}},
+       {"recover_file_links_to_copy", "recover", ".temp_file_", Link::SymbolicFromFile, {}},
+       {"save_over_a_backup_that_links_to_the_file", "apply", ".original", Link::SymbolicToFile,
+        {"--uncheck", "b2"}}});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliOneFileTest, testing::ValuesIn(OneFileCases()),
+                         test::CaseName());
+
+// restore gives back only a backup that a Save could have made of the file: the same lines but
+// for leading "#"s. A backup cut short, or of another file, is refused unless --force.
+TEST_F(CliTest, RestoreRefusesABackupThatIsNotTheFileUnlessForced) {
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b1"}).status, 0);
+  const std::string trimmed = ReadFile(file);
+  const auto backup = dir / "boards.txt.original";
+  for (const std::string& foreign :
+       {std::string(kSmall.substr(0, kSmall.find("b1.build.c"))) + "b1.bu",
+        std::string(kSmall) + "b3.name=Three\n", std::string("b9.name=Another\n")}) {
+    SCOPED_TRACE(foreign);
+    WriteFile(backup, foreign);
+    const CliRun refused = Cli({"restore", file.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("does not match " + file.string() + " line for line"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(ReadFile(file), trimmed);
+  }
+  const CliRun forced = Cli({"restore", "--force", file.string()});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(ReadFile(file), "b9.name=Another\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "boards.txt.temp_file_"));
+}
+
 // export -o never writes over the file it reads, its backup or a Save's copy, by whatever name.
 TEST_F(CliTest, ExportNeverReplacesTheBoardFileOrWhatKeepsIt) {
   WriteFile(dir / "boards.txt.original", kSmall);

@@ -27,10 +27,10 @@ struct Outcome {
   Clock::duration ran;
 };
 
-// Runs the apply on `file`, killing it after `delay` unless it ended before.
-Outcome RunAndKill(const std::filesystem::path& file, Clock::duration delay) {
+// Runs the command, killing it after `delay` unless it ended before.
+Outcome RunAndKill(const std::vector<std::string>& arguments, Clock::duration delay) {
   const Clock::time_point start = Clock::now();
-  test::StartedCli run(ApplyArguments(file));
+  test::StartedCli run(arguments);
   // Spinning rather than sleeping: a sleep's wake-up is late by more than a Save's steps take.
   while (!run.Ended()) {
     if (Clock::now() - start >= delay) return {run.Kill(), Clock::now() - start};
@@ -63,7 +63,7 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
   for (int i = 0; i < 3; ++i) {
     test::TempDir dir;
     test::WriteFile(dir / "boards.txt", before);
-    const Outcome outcome = RunAndKill(dir / "boards.txt", std::chrono::seconds(60));
+    const Outcome outcome = RunAndKill(ApplyArguments(dir / "boards.txt"), std::chrono::seconds(60));
     ASSERT_FALSE(outcome.killed);
     runs.push_back(outcome.ran);
     after = ReadFile(dir / "boards.txt");
@@ -88,7 +88,7 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
     test::WriteFile(file, before);
     // Moments spread over the whole command, in an order that mixes early and late ones.
     const auto delay = span * ((tries * 37) % 100) / 100;
-    if (!RunAndKill(file, delay).killed) continue;
+    if (!RunAndKill(ApplyArguments(file), delay).killed) continue;
     ++kills;
 
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -139,6 +139,66 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
   RecordProperty("after_rewrite", afterRewrite);
   EXPECT_GE(kills, kKillsWanted);
   EXPECT_GT(duringRewrite, 0) << "no kill landed during the rewrite";
+}
+
+// restore killed at moments spread over it: the file is the trimmed one, the original, or cut
+// short with the trimmed one in the copy beside it, which recover puts back.
+TEST(CrashConsistencyTest, AKillDuringRestoreLeavesTheFileOrACopyThatRecoverPutsBack) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
+  const std::string original = ReadFile(test::CorpusFile("earlephilhower__arduino-pico"));
+  test::TempDir trim;
+  test::WriteFile(trim / "boards.txt", original);
+  ASSERT_EQ(test::RunCli(ApplyArguments(trim / "boards.txt"), trim.path()).status, 0);
+  const std::string trimmed = ReadFile(trim / "boards.txt");
+  const auto restore = [](const std::filesystem::path& file) {
+    return std::vector<std::string>{"restore", file.string()};
+  };
+  const auto prepare = [&](const test::TempDir& dir) {
+    test::WriteFile(dir / "boards.txt", trimmed);
+    test::WriteFile(dir / "boards.txt.original", original);
+  };
+
+  std::vector<Clock::duration> runs;
+  for (int i = 0; i < 3; ++i) {
+    test::TempDir dir;
+    prepare(dir);
+    const Outcome outcome = RunAndKill(restore(dir / "boards.txt"), std::chrono::seconds(60));
+    ASSERT_FALSE(outcome.killed);
+    ASSERT_TRUE(ReadFile(dir / "boards.txt") == original);
+    runs.push_back(outcome.ran);
+  }
+  const Clock::duration span = *std::min_element(runs.begin(), runs.end());
+
+  constexpr int kKillsWanted = 40;
+  int kills = 0, copiesKept = 0;
+  test::TempDir out;
+  for (int tries = 0; tries < 200 && kills < kKillsWanted; ++tries) {
+    SCOPED_TRACE("try " + std::to_string(tries));
+    test::TempDir dir;
+    prepare(dir);
+    const auto file = dir / "boards.txt";
+    const auto copy = WithSuffix(file, kTemporarySuffix);
+    if (!RunAndKill(restore(file), span * ((tries * 37) % 100) / 100).killed) continue;
+    ++kills;
+    EXPECT_TRUE(ReadFile(dir / "boards.txt.original") == original) << "the backup changed";
+    const std::string now = ReadFile(file);
+    if (!std::filesystem::exists(copy)) {
+      EXPECT_TRUE(now == trimmed || now == original)
+          << "the file is cut short and no copy holds it (" << now.size() << " bytes)";
+      continue;
+    }
+    ++copiesKept;
+    EXPECT_TRUE(ReadFile(copy) == trimmed) << "a copy that is not the file as it was";
+    const test::CliRun recovered = test::RunCli({"recover", file.string()}, out.path());
+    if (now == original) {
+      EXPECT_EQ(recovered.status, 1) << "the restore was done: its copy is stale";
+    } else {
+      EXPECT_EQ(recovered.status, 0) << recovered.err;
+      EXPECT_TRUE(ReadFile(file) == trimmed) << "recover did not give back the trimmed file";
+    }
+  }
+  std::cout << "restore: " << kills << " kills, " << copiesKept << " left the copy\n";
+  EXPECT_GE(kills, kKillsWanted);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "rewrite/board_file_saver.h"
+#include "rewrite/recovery.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -140,6 +142,39 @@ TEST_F(FullDiskTest, AFileWrittenWholeStaysAsItWasWhenTheDiskFills) {
   std::filesystem::remove(mountPoint / "filler");
   EXPECT_TRUE(files.WriteWhole(selection, "new"));
   EXPECT_EQ(ReadFile(selection), "new");
+}
+
+// recover and restore on a disk that fills while they write: the board file gets back what it
+// held, byte for byte, and what it is put back from stays.
+TEST_F(FullDiskTest, PuttingBackOnAFullDiskLeavesTheFileAsItWas) {
+  const auto copy = WithSuffix(file, kTemporarySuffix);
+  const auto backup = WithSuffix(file, kBackupSuffix);
+  struct Case {
+    const char* name;
+    std::filesystem::path source;
+    std::function<PutBackError(DiskFileSystem&)> run;
+  };
+  const std::string small = "b1.name=One\n";
+  for (const Case& c :
+       {Case{"recover", copy, [&](DiskFileSystem& f) { return RecoverInterruptedSave(f, file); }},
+        Case{"restore", backup,
+             [&](DiskFileSystem& f) { return RestoreOriginal(f, file, /*force=*/true); }}}) {
+    SCOPED_TRACE(c.name);
+    // The file cut short, as a kill leaves it, or small: what is put back does not fit.
+    const std::string before = c.source == copy ? boards.substr(0, 1000) : small;
+    test::WriteFile(file, before);
+    test::WriteFile(c.source, boards);
+    FillLeaving(boards.size() / 2);
+    DiskFileSystem files;
+    const PutBackError error = c.run(files);
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_NE(error.find("holds what it held before again"), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(ReadFile(c.source), boards);
+    EXPECT_EQ(std::filesystem::exists(copy), c.source == copy) << "the restore's copy stays";
+    std::filesystem::remove(mountPoint / "filler");
+    std::filesystem::remove(c.source);
+  }
 }
 
 using Staging = DiskFileSystem::CopyStaging;
