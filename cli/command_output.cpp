@@ -1,5 +1,8 @@
 #include "cli/command_output.h"
 
+#include "cli/cli_messages.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -19,6 +22,16 @@ class StandardStreams : public CommandOutput {
 StandardStreams g_standardStreams;
 CommandOutput* g_output = &g_standardStreams;
 
+// Whether a line is a report about a line of the file: "FILE:LINE: text".
+bool IsLineReport(std::string_view line) {
+  for (std::size_t at = line.find(": "); at != std::string_view::npos; at = line.find(": ", at + 1)) {
+    std::size_t digits = at;
+    while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
+    if (digits < at && digits > 0 && line[digits - 1] == ':') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandOutput& Output() {
@@ -31,6 +44,45 @@ CapturedOutput::CapturedOutput() : m_previous(g_output) {
 
 CapturedOutput::~CapturedOutput() {
   g_output = m_previous;
+}
+
+void CapturedOutput::Out(std::string_view bytes) {
+  out.append(bytes.substr(0, kKeptOutBytes - std::min(out.size(), kKeptOutBytes)));
+}
+
+void CapturedOutput::Err(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::string_view part = bytes.substr(0, end);
+    m_line.append(part.substr(0, kKeptLineBytes - std::min(m_line.size(), kKeptLineBytes)));
+    if (end == std::string_view::npos) return;
+    EndOfErrLine();
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+void CapturedOutput::EndOfErrLine() {
+  std::string_view line = m_line;
+  const bool error = line.starts_with(kErrorPrefix);
+  if (error) line.remove_prefix(kErrorPrefix.size());
+  if (!line.empty()) {
+    ++errLines;
+    // An error's text may go on over lines of its own; a report about a line of the file
+    // ("FILE:LINE: text"), or the next error, ends it.
+    const bool report = !error && IsLineReport(line);
+    if (error && firstError.empty()) {
+      firstError = line;
+      m_inFirstError = true;
+    } else if (m_inFirstError && !error && !report &&
+               firstError.size() + line.size() < kKeptLineBytes) {
+      firstError += ' ';
+      firstError += line;
+    } else {
+      m_inFirstError = false;
+    }
+    lastLine = line;
+  }
+  m_line.clear();
 }
 
 }  // namespace trimdeck::cli

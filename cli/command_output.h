@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <cstddef>
 #include <string_view>
 
 namespace trimdeck::cli {
@@ -18,21 +19,35 @@ class CommandOutput {
 // stands.
 [[nodiscard]] CommandOutput& Output();
 
-// Keeps what the commands print while it stands, in place of standard output and error.
+// Keeps what the commands print while it stands, in place of standard output and error, for the
+// log of a run at login, in bounded room however much a load reports: the start of standard
+// output, and of standard error the first error (a line after kErrorPrefix, with the lines that
+// go on from it), the last line, and how many lines there were.
 class CapturedOutput : public CommandOutput {
  public:
+  // Room for the output kept, and for each line kept of the errors.
+  static constexpr std::size_t kKeptOutBytes = std::size_t{64} << 10;
+  static constexpr std::size_t kKeptLineBytes = 2048;
+
   CapturedOutput();
   ~CapturedOutput() override;
   CapturedOutput(const CapturedOutput&) = delete;
   CapturedOutput& operator=(const CapturedOutput&) = delete;
 
-  void Out(std::string_view bytes) override { out += bytes; }
-  void Err(std::string_view bytes) override { err += bytes; }
+  void Out(std::string_view bytes) override;
+  void Err(std::string_view bytes) override;
 
-  std::string out, err;
+  std::string out;
+  std::string firstError;  // without kErrorPrefix; empty when no line had it
+  std::string lastLine;    // the last line of standard error, without kErrorPrefix
+  std::size_t errLines = 0;
 
  private:
+  void EndOfErrLine();
+
   CommandOutput* m_previous;
+  std::string m_line;  // the line of standard error being written, up to kKeptLineBytes
+  bool m_inFirstError = false;
 };
 
 }  // namespace trimdeck::cli

@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 // The board files of the data folder's packages, then of the sketchbook's cores; nothing, after
 // saying why, when a folder that the user named does not exist.
-std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOptions& options) {
+std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOptions& options,
+                                                          bool sayWhenNone = true) {
   const UserEnvironment env = CurrentUserEnvironment();
   const HostSystem system = CurrentHostSystem();
   // A folder named by an option or by ARDUINO_DIRECTORIES_DATA must be there; a default one may
@@ -57,7 +58,7 @@ std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOpt
       packages.push_back(std::move(core));
     }
   }
-  if (packages.empty()) {
+  if (packages.empty() && sayWhenNone) {
     PrintError("no board package found in " + PathText(data / "packages") + " or " +
                PathText(sketchbook / "hardware"));
   }
@@ -202,7 +203,7 @@ int RunList(const ListOptions& options) {
   std::map<std::string, std::string> loginRuns;
   if (const fs::path log = LoginLogFile(); !log.empty()) {
     try {
-      loginRuns = LastLoginLogLines(ReadWhole(files, log).value_or(""));
+      loginRuns = LastLoginLogLines(ReadLoginLog(files, log));
     } catch (const FileError&) {
     }
   }
@@ -227,23 +228,26 @@ int RunList(const ListOptions& options) {
 }
 
 int RunReapply(const ReapplyOptions& options) {
-  // A run at login keeps every line for its log: "TIME PACKAGE: TEXT", or "TIME failed: TEXT".
+  // A run at login keeps one line per package for its log, "TIME PACKAGE: TEXT", and one for a
+  // failure of no one package, "TIME failed: TEXT": what a load reports is counted, not listed.
   const std::string time = LogTime(std::chrono::system_clock::now());
   std::vector<std::string> logLines;
-  const auto logFailures = [&](const std::string& err, const std::string& package) {
-    for (std::string_view rest = err; !rest.empty();) {
-      std::string_view line = rest.substr(0, rest.find('\n'));
-      rest.remove_prefix(std::min(rest.size(), line.size() + 1));
-      if (line.starts_with(kErrorPrefix)) line.remove_prefix(kErrorPrefix.size());
-      if (line.empty()) continue;
-      logLines.push_back(time + " " + (package.empty() ? "" : package + ": ") +
-                         "failed: " + std::string(line));
+  const auto logFailure = [&](const CapturedOutput& captured, const std::string& package) {
+    if (captured.errLines == 0) return;
+    const std::string& text =
+        captured.firstError.empty() ? captured.lastLine : captured.firstError;
+    std::string line = time + " " + (package.empty() ? "" : package + ": ") + "failed: " + text;
+    if (captured.errLines > 1) {
+      line += " (and " + std::to_string(captured.errLines - 1) + " more lines of messages)";
     }
+    logLines.push_back(std::move(line));
   };
   std::optional<CapturedOutput> quiet;
   if (options.quiet) quiet.emplace();
 
-  const std::optional<std::vector<InstalledPackage>> packages = FindPackages(options.folders);
+  // With no package installed, a run at login has nothing to do, and nothing to say of it.
+  const std::optional<std::vector<InstalledPackage>> packages =
+      FindPackages(options.folders, /*sayWhenNone=*/!options.quiet);
   DiskFileSystem files;
   SelectionMemory memory(SelectionMemory::UserFolder(), files);
   int status = packages ? 0 : 1;
@@ -263,18 +267,26 @@ int RunReapply(const ReapplyOptions& options) {
     const bool set = RunApply(apply) == 0;
     if (!set) status = 1;
     if (!captured) continue;
-    // The package's line: its summary when it was set, each failure when not.
+    // The package's line: its summary when it was set, with how many lines its load reported;
+    // its first error when not.
     const std::string name = PackageName(package.place);
     const std::size_t summary = captured->out.find(name + ": ");
     if (set && summary != std::string::npos) {
       const std::size_t end = captured->out.find('\n', summary);
-      logLines.push_back(time + " " + captured->out.substr(summary, end - summary));
+      std::string line = time + " " + captured->out.substr(summary, end - summary);
+      if (captured->errLines > 0) {
+        line += "; its run printed " + std::to_string(captured->errLines) +
+                (captured->errLines == 1 ? " line" : " lines") +
+                " of messages (trimdeck-cli show lists the reports of its load)";
+      }
+      logLines.push_back(std::move(line));
+    } else if (!set) {
+      logFailure(*captured, name);
     }
-    logFailures(captured->err, name);
   }
   std::cout.flush();
   if (!quiet) return status;
-  logFailures(quiet->err, "");
+  logFailure(*quiet, "");
   quiet.reset();
   if (logLines.empty()) return status;
   const fs::path log = LoginLogFile();
@@ -283,8 +295,8 @@ int RunReapply(const ReapplyOptions& options) {
     PrintError("no state folder is known (HOME is unset), so the log of this run is lost");
     return 1;
   }
-  if (!AppendToLoginLog(files, log, logLines)) {
-    PrintError("cannot write the log " + PathText(log) + ": " + files.LastFailure());
+  if (const std::string why = AppendToLoginLog(files, log, logLines); !why.empty()) {
+    PrintError("cannot write the log " + PathText(log) + ": " + why);
     return 1;
   }
   return status;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ class ByteSource {
   virtual ~ByteSource() = default;
   // Reads up to `capacity` bytes into `buffer`; 0 means the end was reached.
   [[nodiscard]] virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+  // Goes on `count` bytes (or to the end) without reading them where the stream can; by reading
+  // them where it cannot.
+  virtual void Skip(std::uint64_t count);
 };
 
 // A stream of bytes to write. Write errors, a full disk included, are thrown as FileError.

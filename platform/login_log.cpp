@@ -1,8 +1,12 @@
 #include "platform/login_log.h"
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <system_error>
 
+#include "platform/errors.h"
 #include "platform/user_folders.h"
 
 namespace trimdeck {
@@ -25,21 +29,68 @@ std::string LogTime(std::chrono::system_clock::time_point time) {
   return text;
 }
 
-bool AppendToLoginLog(FileSystem& files, const std::filesystem::path& log,
-                      const std::vector<std::string>& lines, std::size_t limit) {
-  std::string added;
-  for (const std::string& line : lines) added += line + '\n';
-  std::string kept = ReadWhole(files, log).value_or("");
-  if (!kept.empty() && kept.back() != '\n') kept += '\n';  // a line cut short ends here
-  if (kept.size() + added.size() >= limit) {
-    // The newest half, from the start of a line.
-    const std::size_t cut = kept.find('\n', kept.size() / 2);
-    kept.erase(0, cut == std::string::npos ? kept.size() : cut + 1);
-    if (kept.size() + added.size() >= limit) kept.clear();
+std::string ReadLoginLog(FileSystem& files, const std::filesystem::path& log, std::size_t limit) {
+  const std::optional<FileStamp> stamp = files.StampOf(log);
+  if (!stamp || stamp->throughLink) return {};
+  const std::unique_ptr<ByteSource> source = files.OpenRead(log);
+  if (!source) return {};
+  const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(stamp->size, 0));
+  const bool cut = size > limit;
+  if (cut) source->Skip(size - limit);
+  std::string text(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < text.size()) {
+    const std::size_t count = source->Read(text.data() + filled, text.size() - filled);
+    if (count == 0) break;
+    filled += count;
   }
+  text.resize(filled);
+  // The line that the cut went through is not a line of the log.
+  if (cut) text.erase(0, std::min(text.size(), text.find('\n') + 1));
+  return text;
+}
+
+std::string AppendToLoginLog(FileSystem& files, const std::filesystem::path& log,
+                             const std::vector<std::string>& lines, std::size_t limit) {
+  if (files.Exists(log)) {
+    const std::optional<FileStamp> stamp = files.StampOf(log);
+    if (!stamp) {
+      return "it is not a regular file (a folder, a pipe, a link to nothing), and is left alone";
+    }
+    // A link may name any file of the user's: the log becomes a file of its own.
+    if (stamp->throughLink) files.Remove(log);
+  }
+  std::string added;
+  for (const std::string& line : lines) {
+    if (line.size() > kLoginLogLineLimit) {
+      added.append(line, 0, kLoginLogLineLimit - 3);
+      added += "...";
+    } else {
+      added += line;
+    }
+    added += '\n';
+  }
+  // The newest part, from the start of a line, of at most `room` bytes.
+  const auto keepNewest = [](std::string& text, std::size_t room) {
+    if (text.size() <= room) return;
+    const std::size_t from = text.find('\n', text.size() - room - 1);
+    text.erase(0, from == std::string::npos ? text.size() : from + 1);
+  };
+  keepNewest(added, limit / 2);
+  std::string kept;
+  try {
+    kept = ReadLoginLog(files, log, limit);
+  } catch (const FileError&) {
+    // What cannot be read is not kept: the log starts again.
+  }
+  if (!kept.empty() && kept.back() != '\n') kept += '\n';  // a line cut short ends here
+  if (kept.size() + added.size() >= limit) keepNewest(kept, limit / 2 - 1);
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
-  return files.WriteWhole(log, kept + added);
+  if (!files.WriteWhole(log, kept + added)) {
+    return files.LastFailure().empty() ? std::string("it cannot be written") : files.LastFailure();
+  }
+  return {};
 }
 
 std::map<std::string, std::string> LastLoginLogLines(std::string_view log) {

@@ -26,12 +26,23 @@ inline constexpr std::size_t kLoginLogLimit = std::size_t{1} << 20;
 // "2026-12-17T08:00:00Z", in UTC.
 [[nodiscard]] std::string LogTime(std::chrono::system_clock::time_point time);
 
+// No line of the log is longer: a longer one is cut, and ends in "...".
+inline constexpr std::size_t kLoginLogLineLimit = 4096;
+
 // Appends the lines to the log, which is written whole or not at all (its folder is made first);
-// when the log would reach `limit`, its oldest lines, half of it, go first. False, with the reason
-// in files.LastFailure(), when it cannot be written.
-[[nodiscard]] bool AppendToLoginLog(FileSystem& files, const std::filesystem::path& log,
-                                    const std::vector<std::string>& lines,
-                                    std::size_t limit = kLoginLogLimit);
+// when the log would reach `limit`, its oldest lines go first, so that at most half of it stays,
+// and of a run that has more to say than half of it, its newest lines. Only the log's last
+// `limit` bytes are read. The log is trimdeck's own: a symbolic link there is replaced by a file
+// (its target is never read or written), and anything else that is not a regular file (a folder,
+// a pipe, a link to nothing) is left alone. Empty when it was written, else why not.
+[[nodiscard]] std::string AppendToLoginLog(FileSystem& files, const std::filesystem::path& log,
+                                           const std::vector<std::string>& lines,
+                                           std::size_t limit = kLoginLogLimit);
+
+// The log's last `limit` bytes, from the start of a line; empty when there is no log, or it is
+// not a regular file of its own (a link is never read through).
+[[nodiscard]] std::string ReadLoginLog(FileSystem& files, const std::filesystem::path& log,
+                                       std::size_t limit = kLoginLogLimit);
 
 // The last line of the log about each package, by the package's name as the lines give it
 // ("rp2040:rp2040 5.0.0", "MiniCore:avr").

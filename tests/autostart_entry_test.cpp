@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "platform/login_log.h"
 #include "tests/test_support.h"
@@ -115,12 +117,12 @@ TEST(LoginLogTest, AppendsAndDropsItsOldestHalfAtTheLimit) {
   test::TempDir dir;
   DiskFileSystem files;
   const fs::path log = dir / "state" / "trimdeck" / "reapply.log";
-  ASSERT_TRUE(AppendToLoginLog(files, log, {"1 a:b 1.0: set", "2 failed: no folder"}, 100));
+  ASSERT_EQ(AppendToLoginLog(files, log, {"1 a:b 1.0: set", "2 failed: no folder"}, 100), "");
   EXPECT_EQ(test::ReadFile(log), "1 a:b 1.0: set\n2 failed: no folder\n");
   std::string expected = test::ReadFile(log);
   for (int i = 3; i < 20; ++i) {
     const std::string line = std::to_string(i) + " a:b 1.0: set again";
-    ASSERT_TRUE(AppendToLoginLog(files, log, {line}, 100));
+    ASSERT_EQ(AppendToLoginLog(files, log, {line}, 100), "");
     expected += line + '\n';
     const std::string kept = test::ReadFile(log);
     ASSERT_LT(kept.size(), 100u);
@@ -128,6 +130,70 @@ TEST(LoginLogTest, AppendsAndDropsItsOldestHalfAtTheLimit) {
     EXPECT_TRUE(kept.ends_with(line + '\n'));
   }
 }
+
+// Whatever one run has to say, the log stays under its limit, with the run's newest lines whole.
+TEST(LoginLogTest, StaysUnderItsLimitWhateverARunSays) {
+  test::TempDir dir;
+  DiskFileSystem files;
+  const fs::path log = dir / "reapply.log";
+  std::vector<std::string> many;
+  for (int i = 0; i < 40000; ++i) many.push_back(std::to_string(i) + " a:b 1.0: failed: x");
+  ASSERT_EQ(AppendToLoginLog(files, log, many), "");
+  std::string kept = test::ReadFile(log);
+  EXPECT_LE(kept.size(), kLoginLogLimit / 2);
+  EXPECT_TRUE(kept.ends_with("\n39999 a:b 1.0: failed: x\n"));
+  EXPECT_TRUE(kept.starts_with(std::to_string(40000 - std::count(kept.begin(), kept.end(), '\n')) +
+                               " a:b"))
+      << "whole lines only";
+
+  ASSERT_EQ(AppendToLoginLog(files, log, {"1 a:b 1.0: " + std::string(3 << 20, 'y')}), "");
+  kept = test::ReadFile(log);
+  EXPECT_LT(kept.size(), kLoginLogLimit);
+  EXPECT_TRUE(kept.ends_with(std::string(100, 'y') + "...\n")) << "a long line is cut";
+}
+
+// The log is trimdeck's own: a link there is replaced by a file, and the file it named is neither
+// read nor written; a folder there is left alone.
+TEST(LoginLogTest, NeverWritesThroughWhatIsNotItsOwnFile) {
+  test::TempDir dir;
+  DiskFileSystem files;
+  const fs::path log = dir / "reapply.log";
+#if !defined(_WIN32)  // links need privileges there, and Wine makes none
+  const fs::path users = dir / "notes.txt";
+  test::WriteFile(users, "2026-01-01T00:00:00Z x:y 1.0: my own line\n");
+  fs::create_symlink(users, log);
+  EXPECT_TRUE(ReadLoginLog(files, log).empty()) << "a link is not read through";
+  ASSERT_EQ(AppendToLoginLog(files, log, {"1 a:b 1.0: set"}), "");
+  EXPECT_EQ(test::ReadFile(users), "2026-01-01T00:00:00Z x:y 1.0: my own line\n");
+  EXPECT_FALSE(fs::is_symlink(log));
+  EXPECT_EQ(test::ReadFile(log), "1 a:b 1.0: set\n");
+  fs::remove(log);
+#endif
+  fs::create_directory(log);
+  EXPECT_NE(AppendToLoginLog(files, log, {"1 a:b 1.0: set"}), "");
+  EXPECT_TRUE(fs::is_directory(log));
+}
+
+#if !defined(_WIN32)
+// Of a log of any size only its end is read: a 2 GiB one (sparse) is trimmed to its last lines.
+TEST(LoginLogTest, ReadsOnlyTheEndOfAHugeLog) {
+  test::TempDir dir;
+  DiskFileSystem files;
+  const fs::path log = dir / "reapply.log";
+  test::WriteFile(log, "");
+  fs::resize_file(log, std::uintmax_t{2} << 30);
+  {
+    std::ofstream out(log, std::ios::binary | std::ios::app);
+    out << "\n2026-12-16T08:00:00Z a:b 1.0: set 1 board\n";
+  }
+  EXPECT_EQ(LastLoginLogLines(ReadLoginLog(files, log)).at("a:b 1.0"),
+            "2026-12-16T08:00:00Z a:b 1.0: set 1 board");
+  ASSERT_EQ(AppendToLoginLog(files, log, {"2026-12-17T08:00:00Z a:b 1.0: set 2 boards"}), "");
+  EXPECT_LT(fs::file_size(log), kLoginLogLimit);
+  EXPECT_TRUE(test::ReadFile(log).ends_with(
+      "2026-12-16T08:00:00Z a:b 1.0: set 1 board\n2026-12-17T08:00:00Z a:b 1.0: set 2 boards\n"));
+}
+#endif
 
 TEST(LoginLogTest, FindsTheLastLineOfEachPackage) {
   const std::string log =

@@ -204,6 +204,32 @@ TEST_F(AutostartTest, ALoginRunLogsEachFailureWithItsPackage) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+// A run at login logs one line per package, whatever its load reports: a package that was set is
+// logged as set, with its reports counted. With no package installed it logs nothing at all.
+TEST_F(AutostartTest, ALoginRunLogsOneLinePerPackageAndNothingWhenThereIsNothingToDo) {
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
+  EXPECT_EQ(Cli({"reapply", "--quiet"}).status, 0);
+  EXPECT_FALSE(fs::exists(Log())) << "nothing was installed, so nothing happened";
+
+  const fs::path older = Install("acme", "avr", "1.0.0", test::kOlderRelease);
+  ASSERT_EQ(Cli({"apply", older.string(), "--uncheck", "b"}).status, 0);
+  Uninstall(older);
+  std::string noisy(test::kNewerRelease);
+  for (int i = 0; i < 40000; ++i) noisy += "ghost.menu.m.i" + std::to_string(i) + "=x\n";
+  Install("acme", "avr", "2.0.0", noisy);
+
+  const CliRun login = Cli({"reapply", "--quiet"});
+  EXPECT_EQ(login.status, 0) << login.err;
+  const std::string log = ReadFile(Log());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 2000);
+  EXPECT_NE(log.find("Z acme:avr 2.0.0: set "), std::string::npos) << log;
+  EXPECT_NE(log.find("; its run printed 40000 lines of messages"), std::string::npos) << log;
+  const CliRun listed = InFolders({"list"});
+  EXPECT_NE(listed.out.find("last run at login: " + log.substr(0, log.size() - 1)),
+            std::string::npos)
+      << listed.out;
+}
+
 #if !defined(_WIN32)
 // A program is waited for whatever this process inherited for SIGCHLD, and ended after its limit.
 TEST(RunProgramTest, AnswersTheStatusWithSigchldIgnoredAndEndsAProgramAfterItsLimit) {

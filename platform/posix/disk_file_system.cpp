@@ -184,6 +184,11 @@ class DiskSource : public ByteSource {
         throw FileError(m_path, DescribeFileError("Error reading", m_path, errno));
     }
   }
+  void Skip(std::uint64_t count) override {
+    if (::lseek(m_fd.get(), static_cast<off_t>(count), SEEK_CUR) < 0) {
+      throw FileError(m_path, DescribeFileError("Error reading", m_path, errno));
+    }
+  }
 
  private:
   Descriptor m_fd;

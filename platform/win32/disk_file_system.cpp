@@ -183,6 +183,13 @@ class DiskSource : public ByteSource {
     }
     return count;
   }
+  void Skip(std::uint64_t count) override {
+    LARGE_INTEGER distance{};
+    distance.QuadPart = static_cast<LONGLONG>(count);
+    if (!::SetFilePointerEx(m_handle.get(), distance, nullptr, FILE_CURRENT)) {
+      throw FileError(m_path, DescribeWindowsError("Error reading", m_path, ::GetLastError()));
+    }
+  }
 
  private:
   Handle m_handle;
