@@ -1,7 +1,10 @@
 // The peak memory of every command on generated board files at the limits of what trimdeck reads
-// (64 MiB, lines of up to 1 MiB), in four shapes: many short lines, few long ones, many boards, one
-// board with many items; and on selection files under their limit. Each is set against the bound
-// that no command may pass: four times the size of what it reads, and 32 MiB.
+// (64 MiB, lines of up to 1 MiB, 65,536 boards and as many menus), in seven shapes: many short
+// lines, few long ones, the most boards with long property lines, one board with many items, and
+// the board-dense ones, small files that hold only the most boards, or the most boards with one
+// item each, or one board with the most menus; and on selection files under their limit. Each is
+// set against the bound that no command may pass: four times the size of what it reads, and
+// 32 MiB. Also how long the bash completion of a board id takes on each.
 //
 //   make bench    (or build/bench/trimdeck_bench --benchmark_filter=Memory)
 
@@ -27,7 +30,10 @@ constexpr std::uint64_t kBoardFileBytes = 64 * kMiB - 64 * 1024;
 // The part of each board file whose selection stays under the selection file's limit.
 constexpr std::uint64_t kSelectedPartBytes = 10 * kMiB;
 
-enum class Shape { ShortLines, LongLines, ManyBoards, ManyItems };
+enum class Shape { ShortLines, LongLines, ManyBoards, ManyItems, TinyBoards, OneItemBoards, ManyMenus };
+constexpr int kShapeCount = 7;
+// The most boards, and menus of boards, that a file may hold.
+constexpr std::uint64_t kMostBoards = 65536;
 
 // The next line of a file of `shape`, its `n`th.
 std::string Line(Shape shape, std::uint64_t n) {
@@ -38,12 +44,24 @@ std::string Line(Shape shape, std::uint64_t n) {
     case Shape::LongLines:  // one board, items whose labels are 1 MiB long
       if (n == 0) return "b.name=Board\n";
       return "b.menu.m.i" + std::to_string(n) + "=" + std::string(kMiB - 32, 'y') + "\n";
-    case Shape::ManyBoards:
-      if (n % 2 == 0) return "board" + std::to_string(n / 2) + ".name=Board number\n";
-      return "board" + std::to_string(n / 2) + ".build.mcu=x\n";
+    case Shape::ManyBoards:  // the most boards, each with ~1 KiB of property lines
+      if (n < 2 * kMostBoards && n % 2 == 0) return "board" + std::to_string(n / 2) + ".name=Board\n";
+      return "board" + std::to_string(n % kMostBoards) + ".build.p" + std::to_string(n) + "=x\n";
     case Shape::ManyItems:
       if (n == 0) return "b.name=One\n";
       return "b.menu.m.item" + std::to_string(n) + "=Item " + std::to_string(n) + "\n";
+    // The board-dense shapes end at the limits, far under 64 MiB.
+    case Shape::TinyBoards:
+      if (n >= kMostBoards) return {};
+      return "b" + std::to_string(n) + ".name=x\n";
+    case Shape::OneItemBoards:
+      if (n >= 2 * kMostBoards) return {};
+      if (n % 2 == 0) return "b" + std::to_string(n / 2) + ".name=x\n";
+      return "b" + std::to_string(n / 2) + ".menu.m.i=x\n";
+    case Shape::ManyMenus:
+      if (n > kMostBoards) return {};
+      if (n == 0) return "b.name=x\n";
+      return "b.menu.m" + std::to_string(n) + ".i=x\n";
   }
   return {};
 }
@@ -53,7 +71,7 @@ void Generate(Shape shape, std::uint64_t bytes, const fs::path& path) {
   std::uint64_t written = 0;
   for (std::uint64_t n = 0;; ++n) {
     const std::string line = Line(shape, n);
-    if (written + line.size() > bytes) break;
+    if (line.empty() || written + line.size() > bytes) break;
     out << line;
     written += line.size();
   }
@@ -97,7 +115,7 @@ struct Inputs {
   }
 
   fs::path dir;
-  Files made[4];
+  Files made[kShapeCount];
 };
 
 Inputs& TheInputs() {
@@ -140,12 +158,31 @@ void PeakOf(benchmark::State& state, Shape shape, bool readsSelection,
   state.counters["within"] = static_cast<double>(peakKiB) / 1024.0 <= bound ? 1 : 0;
 }
 
+// A Tab after --check on a command line that names the file, as bash runs the completion: it
+// answers within its half second, with the ids or with nothing.
+void CompletionOf(benchmark::State& state, Shape shape) {
+  const Inputs::Files& files = TheInputs().For(shape);
+  const std::string script = "source '" TRIMDECK_COMPLETION "'; COMP_WORDS=(trimdeck-cli apply '" +
+                             files.board.string() +
+                             "' --check ''); COMP_CWORD=4; _trimdeck_cli trimdeck-cli '' --check";
+  const std::string path =
+      fs::path(TRIMDECK_CLI).parent_path().string() + ":" + std::getenv("PATH");
+  for (auto _ : state) {
+    if (Spawn({"bash", "-c", script}, nullptr, {{"PATH", path}}) != 0) {
+      state.SkipWithError("the completion failed");
+    }
+  }
+}
+
 using Args = std::vector<std::string>;
 using F = Inputs::Files;
 const std::pair<const char*, Shape> kShapes[] = {{"ShortLines", Shape::ShortLines},
                                                  {"LongLines", Shape::LongLines},
                                                  {"ManyBoards", Shape::ManyBoards},
-                                                 {"ManyItems", Shape::ManyItems}};
+                                                 {"ManyItems", Shape::ManyItems},
+                                                 {"TinyBoards", Shape::TinyBoards},
+                                                 {"OneItemBoards", Shape::OneItemBoards},
+                                                 {"ManyMenus", Shape::ManyMenus}};
 struct Command {
   const char* name;
   bool readsSelection;
@@ -201,6 +238,13 @@ const bool kRegistered = [] {
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1);
     }
+  }
+  for (const auto& [shapeName, shape] : kShapes) {
+    const Shape s = shape;
+    benchmark::RegisterBenchmark((std::string("BM_CompletionOfIds/") + shapeName).c_str(),
+                                 [s](benchmark::State& state) { CompletionOf(state, s); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   }
   return true;
 }();

@@ -75,6 +75,15 @@ void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::siz
   if (const auto label = TextAfterKey(line, shape)) table.SetItemLabel(*at, *label);
 }
 
+// That line `lineNumber` goes beyond what any board file holds.
+TooLargeError TooMany(const std::filesystem::path& path, std::size_t lineNumber,
+                      const std::string& what, std::size_t limit) {
+  return TooLargeError(path, "Line " + std::to_string(lineNumber) + " of " + PathText(path) +
+                                 " makes the file hold more than " +
+                                 GroupedCount(static_cast<long long>(limit)) + " " + what +
+                                 ", which no board package's file does; the file is not read");
+}
+
 }  // namespace
 
 std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
@@ -141,8 +150,15 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
       if (!ReadLineShape(line, shape)) continue;
       if (shape.IsNameLine()) {
         ReadNameLine(shape, lineNumber, table);
+        if (static_cast<std::size_t>(table.boardCount()) > kMaxBoards) {
+          throw TooMany(path, lineNumber, "boards", kMaxBoards);
+        }
       } else if (shape.IsMenuItemLine()) {
         ReadMenuItemLine(line, shape, lineNumber, table, messages);
+        if (table.menuCount() > kMaxBoardMenus) {
+          throw TooMany(path, lineNumber, "menus of its boards (each board's counted apart)",
+                        kMaxBoardMenus);
+        }
       }
       if (IsMenuTitleLine(shape)) {
         if (const auto title = TextAfterKey(line, shape)) {

@@ -23,6 +23,12 @@ inline constexpr std::u16string_view kNotEightBitText =
 // with lines under 2 KB): a bigger one is refused before memory runs out.
 inline constexpr std::uint64_t kMaxBoardFileBytes = std::uint64_t{64} << 20;
 inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+// Nor more boards, nor more menus of its boards (each board's menus counted apart): the largest
+// real ones have a few hundred boards and a few thousand menus. A board and a menu take a few
+// hundred bytes each, where an item takes a few dozen, so these keep a file of tiny boards or
+// menus within the memory that a file of items takes.
+inline constexpr std::size_t kMaxBoards = std::size_t{1} << 16;
+inline constexpr std::size_t kMaxBoardMenus = std::size_t{1} << 16;
 
 // Said at load when the backup cannot tell which lines the package's author commented out.
 inline constexpr std::u16string_view kBackupLinesDiffer =
@@ -52,8 +58,9 @@ struct LoadResult {
 //   the path and the system's reason ("Failed to open file /x/boards.txt: Permission denied");
 // - the file holds a zero byte: kNotEightBitText, ": " and the path, and the table is left empty;
 // - the file is larger than kMaxBoardFileBytes: kFailedToOpenFile, the path and why, before it is
-//   read; a line longer than kMaxLineBytes (or a file that grew beyond the limit) throws
-//   TooLargeError naming the line;
+//   read; a line longer than kMaxLineBytes (or a file that grew beyond the limit), and a line
+//   that makes more than kMaxBoards boards or kMaxBoardMenus menus, throw TooLargeError naming
+//   the line;
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError naming the line; what was read stays in the table.
 [[nodiscard]] LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,

@@ -32,6 +32,7 @@ void BoardTable::MarkStatesWritten() noexcept {
 void BoardTable::Clear() noexcept {
   m_boards.clear();
   m_boards.shrink_to_fit();
+  m_menuCount = 0;
   m_text.Clear();
   m_boardsById.Clear();
   m_firstWithId.clear();
@@ -85,6 +86,7 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   if (!menuIndex) {
     menuIndex = static_cast<std::int32_t>(record.menus.size());
     record.menus.emplace_back().name = m_text.Keep(menu);
+    ++m_menuCount;
     m_menus.Insert(*board, -1, menu, *menuIndex, MenuNameOf());
   } else if (const auto found = FindMenuItemNearLast(*board, *menuIndex, item)) {
     return ItemAddress{*board, *menuIndex, *found};

@@ -101,6 +101,8 @@ class BoardTable {
   [[nodiscard]] std::int32_t boardCount() const noexcept {
     return static_cast<std::int32_t>(m_boards.size());
   }
+  // The menus of all boards, each board's counted apart.
+  [[nodiscard]] std::size_t menuCount() const noexcept { return m_menuCount; }
   [[nodiscard]] BoardRecord& board(std::int32_t index) { return m_boards[index]; }
   [[nodiscard]] const BoardRecord& board(std::int32_t index) const { return m_boards[index]; }
   [[nodiscard]] MenuItemRecord& item(const ItemAddress& at) {
@@ -196,6 +198,7 @@ class BoardTable {
                                                                  std::u16string_view item) const;
 
   SegmentedVector<BoardRecord> m_boards;
+  std::size_t m_menuCount = 0;
   TextStore m_text;        // the records' names and labels
   NameIndex m_boardsById;  // (-1, -1, id)
   // (-1, -1, display name), of the first m_displayNamesIndexed boards: entered at the first lookup

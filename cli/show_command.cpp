@@ -67,11 +67,11 @@ void PrintText(const BoardTable& table) {
 // what a shell completes after --check.
 void PrintIds(const BoardTable& table) {
   StandardOutput output;
-  std::unordered_set<std::u16string_view> printed;
   std::string out;
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
-    if (board.authorCommented || !printed.insert(board.boardId).second) continue;
+    // Each id once, by its first board, which its lookup finds.
+    if (board.authorCommented || table.FindBoardById(board.boardId) != b) continue;
     const std::u16string_view id = board.boardId;
     AppendBytes(id, out);
     out += '\n';

@@ -151,6 +151,34 @@ std::vector<BadInputCase> Cases() {
                      return InFile(d, "boards.txt", text);
                    },
                    0, "", true},
+      // Nor more than 65,536 boards, or menus of its boards: a file of tiny boards or menus would
+      // take far more memory than a file of items of its size.
+      BadInputCase{"the_most_boards_with_a_menu_each",
+                   [](const fs::path& d) {
+                     std::string text = kBoard;
+                     for (int i = 1; i < 65536; ++i) {
+                       text += "b" + std::to_string(i) + ".name=x\nb" + std::to_string(i) +
+                               ".menu.m.i=x\n";
+                     }
+                     return InFile(d, "boards.txt", text);
+                   },
+                   0, "", true},
+      BadInputCase{"one_board_more",
+                   [](const fs::path& d) {
+                     std::string text;
+                     for (int i = 0; i <= 65536; ++i) text += "b" + std::to_string(i) + ".name=x\n";
+                     return InFile(d, "boards.txt", text);
+                   },
+                   1, "Line 65537 of"},
+      BadInputCase{"one_menu_more",
+                   [](const fs::path& d) {
+                     std::string text = kBoard;
+                     for (int i = 0; i <= 65536; ++i) {
+                       text += "b.menu.m" + std::to_string(i) + ".i=x\n";
+                     }
+                     return InFile(d, "boards.txt", text);
+                   },
+                   1, "more than 65,536 menus of its boards"},
       BadInputCase{"path_with_spaces",
                    [](const fs::path& d) { return InFile(d, "my boards.txt", kBoard); }, 0, "",
                    true},

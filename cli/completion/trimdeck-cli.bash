@@ -25,15 +25,16 @@ _trimdeck_cli_dequote() {
   printf '%s' "$word"
 }
 
-# How long a completion waits for the ids of a file, in seconds: a Tab must answer at once.
-_trimdeck_cli_id_seconds=0.5
+# How long a completion waits for the ids of a file, in seconds: a Tab must answer within half a
+# second, the shell's own work included.
+_trimdeck_cli_id_seconds=0.4
 
 # COMPREPLY: the board ids of the file `$2` that begin with `$3`, each as a literal word quoted
 # for the shell. The ids are the file's bytes, which any package's author writes: they are never
 # expanded, evaluated or split, only compared and quoted. Nothing when the file is not a regular
 # file or its ids take too long to list.
 _trimdeck_cli_board_ids() {
-  local program=$1 path=$2 prefix=$3 id listed
+  local program=$1 path=$2 prefix=$3 listed
   [ -f "$path" ] || return 0
   # What it lists of a file it could not read to the end is still of use; what it lists before a
   # timeout is not offered, as it may be a part of an id.
@@ -43,10 +44,15 @@ _trimdeck_cli_board_ids() {
   else
     listed=$("$program" show --ids -- "$path" 2>/dev/null </dev/null)
   fi
-  while IFS= read -r id; do
-    [ -n "$id" ] && [[ $id == "$prefix"* ]] || continue
-    COMPREPLY+=("$(printf '%q' "$id")")
-  done <<<"$listed"
+  # The prefix is compared as bytes, taken from the environment (awk -v would read escapes in it).
+  # Lines are read from here-strings: mapfile reads a pipe a byte at a time.
+  local matching words=() quoted
+  matching=$(printf '%s\n' "$listed" |
+    TRIMDECK_PREFIX=$prefix LC_ALL=C awk 'length($0) && index($0, ENVIRON["TRIMDECK_PREFIX"]) == 1')
+  [ -n "$matching" ] || return 0
+  mapfile -t words <<<"$matching"
+  printf -v quoted '%q\n' "${words[@]}"
+  mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY <<<"${quoted%$'\n'}"
 }
 
 _trimdeck_cli() {

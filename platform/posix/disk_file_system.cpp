@@ -133,7 +133,9 @@ class StagedFile {
       linked = ::link(m_stagingPath.c_str(), m_path.c_str()) == 0;
     }
     if (!m_fd.Close() && linked) {
+      const int reason = errno;
       ::unlink(m_path.c_str());
+      errno = reason;
       linked = false;
     }
     if (linked) SyncFolder();
@@ -162,10 +164,13 @@ class StagedFile {
     Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.valid()) ::fsync(directory.get());
   }
+  // Leaves errno as it was: a failure's reason must outlive its clean-up.
   void Discard() {
+    const int reason = errno;
     m_fd.Close();
     if (!m_stagingPath.empty()) ::unlink(m_stagingPath.c_str());
     m_stagingPath.clear();
+    errno = reason;
   }
 
   std::filesystem::path m_path;
@@ -523,6 +528,10 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
 bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const ContentWriter& write) {
   // A file already there is replaced by one with its mode; through a link, the file it names is
   // (the link stays); a pipe, a folder or a dangling link there is never replaced by a file.
+  const auto fail = [this](std::string why) {
+    SetLastFailure(std::move(why));
+    return false;
+  };
   std::filesystem::path target = path;
   mode_t mode = 0666;
   bool exactMode = false;
@@ -530,20 +539,21 @@ bool DiskFileSystem::WriteWhole(const std::filesystem::path& path, const Content
   if (::lstat(path.c_str(), &status) == 0) {
     if (S_ISLNK(status.st_mode)) {
       char* real = ::realpath(path.c_str(), nullptr);
-      if (!real) return false;
+      if (!real) return fail(std::strerror(errno));
       target = real;
       std::free(real);
-      if (::stat(target.c_str(), &status) != 0) return false;
+      if (::stat(target.c_str(), &status) != 0) return fail(std::strerror(errno));
     }
-    if (!S_ISREG(status.st_mode)) return false;
+    if (!S_ISREG(status.st_mode)) return fail(NotARegularFile(status));
     mode = status.st_mode & 07777;
     exactMode = true;
   }
   // Staged under a name beside the file, as a rename needs one.
   StagedFile staged(target, mode, false, exactMode);
-  if (!staged.valid()) return false;
+  if (!staged.valid()) return fail(std::strerror(errno));
   StagedContent content(staged.fd(), target);
-  return WriteContent(content, write) && staged.PublishReplacing();
+  if (!WriteContent(content, write)) return fail("a write failed");
+  return staged.PublishReplacing() || fail(std::strerror(errno));
 }
 
 }  // namespace trimdeck
