@@ -29,16 +29,28 @@ int RunAutostart(AutostartAction action) {
     PrintError("the path of this program is not known, so it cannot be run at login");
     return 1;
   }
+  const HostSystem system = CurrentHostSystem();
+  if (const std::string why = WhyProgramCannotBeRegistered(system, command.program);
+      !why.empty()) {
+    PrintError("the path of this program, " + PathText(command.program) +
+               ", cannot be registered to run at login: " + why + "; nothing was registered");
+    return 1;
+  }
   const std::optional<AutostartEntry> entry =
-      AutostartEntryFor(CurrentHostSystem(), CurrentUserEnvironment(), command);
+      AutostartEntryFor(system, CurrentUserEnvironment(), command);
   if (!entry) {
-    PrintError("no home folder is known (HOME is unset), or the path " + PathText(command.program) +
-               " is not UTF-8 text, so nothing can be registered to run at login");
+    PrintError(
+        "no home folder is known (HOME is unset, or not an absolute path), so nothing can be "
+        "registered to run at login");
     return 1;
   }
   DiskFileSystem files;
   const std::optional<std::string> registered = RegisteredAutostart(*entry, files);
+  const std::string unreadable = files.LastFailure();
   const std::string where = AutostartPlace(*entry);
+  // Something that is no entry stands where the entry goes (a folder, a pipe).
+  const bool blocked = !registered && !entry->file.empty() && files.Exists(entry->file);
+  const std::string turnedOff = registered ? WhyEntryIsOff(entry->kind, *registered) : "";
   std::string failure;
   switch (action) {
     case AutostartAction::On:
@@ -50,8 +62,10 @@ int RunAutostart(AutostartAction action) {
         PrintError("cannot write " + where + ": " + failure);
         return 1;
       }
-      Say("Autostart is on: at each login, " + PathText(command.program) +
-          " sets the remembered checks again in each package updated since (" + where + ")");
+      Say(std::string(turnedOff.empty() ? "Autostart is on" : "Autostart is on again") +
+          ": at each login, " + PathText(command.program) +
+          " sets the remembered checks again in each package updated since (" + where + ")" +
+          (turnedOff.empty() ? "" : "; it was turned off, as " + turnedOff));
       return 0;
     case AutostartAction::Off:
       if (!registered) {
@@ -65,6 +79,11 @@ int RunAutostart(AutostartAction action) {
       Say("Autostart is off: removed " + where);
       return 0;
     case AutostartAction::Status: {
+      if (blocked) {
+        PrintError("autostart is off, and " + where + " is no entry: " + unreadable +
+                   "; move it away to turn autostart on");
+        return 1;
+      }
       if (!registered) {
         Say("Autostart is off: there is no " + where);
         return 0;
@@ -76,11 +95,22 @@ int RunAutostart(AutostartAction action) {
                    "it anew");
         return 1;
       }
+      if (!turnedOff.empty()) {
+        PrintError("autostart is off: " + where + " names " + PathText(*program) + ", but " +
+                   turnedOff + "; trimdeck-cli autostart on turns it on again");
+        return 1;
+      }
       std::error_code error;
       if (!fs::exists(*program, error)) {
         PrintError(
             "autostart is on, but the registered path no longer exists: " + PathText(*program) +
             " (" + where + "); trimdeck-cli autostart on registers this program instead");
+        return 1;
+      }
+      if (!IsRunnableProgram(*program)) {
+        PrintError("autostart is on, but the registered program " + PathText(*program) +
+                   " cannot be run: it is not an executable file (" + where +
+                   "); trimdeck-cli autostart on registers this program instead");
         return 1;
       }
       Say("Autostart is on: " + where + " runs " + PathText(*program) + " at each login");

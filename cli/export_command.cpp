@@ -45,6 +45,7 @@ int RunExport(const ExportOptions& options) {
       }
     }
   }
+  loaded.ReportInterruptedSave(options.file);
   if (!loaded.Load(options.file)) return 1;
   const auto write = [&](ByteSink& sink) {
     JsonWriter json(sink);

@@ -3,6 +3,8 @@
 #include "catalogue/board_file_loader.h"
 #include "platform/handler_end.h"
 #include "platform/path_text.h"
+#include "platform/text.h"
+#include "rewrite/recovery.h"
 
 namespace trimdeck::cli {
 
@@ -15,6 +17,12 @@ bool LoadedFile::Load(const std::filesystem::path& path) {
     fileStamp = result.stamp;
   });
   return !filePath.empty();
+}
+
+void LoadedFile::ReportInterruptedSave(const std::filesystem::path& path) {
+  if (!HasInterruptedSave(files, path)) return;
+  messages.Show(FromBytes(InterruptedSaveReport(path) + "; trimdeck-cli recover " + PathText(path) +
+                          " puts it back"));
 }
 
 }  // namespace trimdeck::cli

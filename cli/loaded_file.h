@@ -18,6 +18,9 @@ struct LoadedFile {
 
   // Loads `path`; answers whether it was read to its end.
   bool Load(const std::filesystem::path& path);
+  // Says so when a Save of `path` was interrupted and left its copy beside it, and how to put it
+  // back: what the file holds may be cut short.
+  void ReportInterruptedSave(const std::filesystem::path& path);
 };
 
 }  // namespace trimdeck::cli

@@ -117,10 +117,7 @@ void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete)
 
 int RunShow(const ShowOptions& options) {
   LoadedFile loaded;
-  if (HasInterruptedSave(loaded.files, options.file)) {
-    loaded.messages.Show(FromBytes(InterruptedSaveReport(options.file) + "; trimdeck-cli recover " +
-                                   PathText(options.file) + " puts it back"));
-  }
+  loaded.ReportInterruptedSave(options.file);
   const bool complete = loaded.Load(options.file);
   if (options.json) {
     PrintJson(loaded, PathText(options.file), complete);

@@ -1,6 +1,7 @@
 #include "platform/autostart_entry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "platform/path_text.h"
@@ -221,13 +222,86 @@ std::optional<fs::path> ProgramOfRunValue(std::string_view text) {
 
 }  // namespace
 
+std::string WhyProgramCannotBeRegistered(HostSystem system, const fs::path& program) {
+  if (system == HostSystem::Windows) return {};
+  // A desktop entry and a property list are UTF-8 text of lines.
+  const std::string text = PathText(program);
+  if (!IsValidUtf8(text)) {
+    return "it is not UTF-8 text, which the desktop's entries and property lists must be";
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", byte);
+      return std::string("it holds the control character ") + code +
+             ", which no line of the desktop's entries or property lists may hold";
+    }
+  }
+  if (system == HostSystem::Linux) {
+    for (const char c : {'%', '\\'}) {
+      if (text.find(c) == std::string::npos) continue;
+      return std::string("it holds \"") + c +
+             "\", which the readers of the desktop's autostart entries read in different ways "
+             "(GLib refuses such an entry, and systemd's generator reads it as an escape or a "
+             "field code), so no entry would run it everywhere; move trimdeck-cli to a folder "
+             "whose path has none";
+    }
+  }
+  return {};
+}
+
+std::string WhyEntryIsOff(AutostartEntry::Kind kind, std::string_view text) {
+  switch (kind) {
+    case AutostartEntry::Kind::DesktopEntry: {
+      // Keys of the [Desktop Entry] group, blanks around the "=" left out.
+      bool inGroup = false;
+      std::string why;
+      for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with('[')) {
+          inGroup = line == "[Desktop Entry]";
+          continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inGroup || equals == std::string_view::npos) continue;
+        const auto trimmed = [](std::string_view part) {
+          while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
+          while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) {
+            part.remove_suffix(1);
+          }
+          return part;
+        };
+        const std::string_view key = trimmed(line.substr(0, equals));
+        const std::string_view value = trimmed(line.substr(equals + 1));
+        if (key == "Hidden" && value == "true") why = "the entry says Hidden=true";
+        if (key == "X-GNOME-Autostart-enabled" && value == "false") {
+          why = "the entry says X-GNOME-Autostart-enabled=false";
+        }
+      }
+      return why.empty() ? std::string() : why + " (the desktop's settings turned it off)";
+    }
+    case AutostartEntry::Kind::LaunchAgent: {
+      const std::size_t key = text.find("<key>Disabled</key>");
+      if (key == std::string_view::npos) return {};
+      const std::size_t value = text.find_first_not_of(" \t\r\n", key + 19);
+      if (value != std::string_view::npos && text.substr(value).starts_with("<true/>")) {
+        return "the property list says Disabled";
+      }
+      return {};
+    }
+    case AutostartEntry::Kind::RunValue:
+      return {};
+  }
+  return {};
+}
+
 std::optional<AutostartEntry> AutostartEntryFor(HostSystem system, const UserEnvironment& env,
                                                 const LoginCommand& command) {
-  // A desktop entry and a property list are UTF-8 text of lines.
-  const std::string program = PathText(command.program);
-  const bool controls = std::any_of(program.begin(), program.end(),
-                                    [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-  if (system != HostSystem::Windows && (!IsValidUtf8(program) || controls)) return std::nullopt;
+  if (!WhyProgramCannotBeRegistered(system, command.program).empty()) return std::nullopt;
   switch (system) {
     case HostSystem::Linux: {
       fs::path config = env.xdgConfigHome;
@@ -307,6 +381,11 @@ bool RegisterAutostart(const AutostartEntry& entry, FileSystem& files, std::stri
   }
   std::error_code error;
   fs::create_directories(entry.file.parent_path(), error);
+  if (error) {
+    failure = "its folder " + PathText(entry.file.parent_path()) + " cannot be made: " +
+              error.message();
+    return false;
+  }
   if (files.WriteWhole(entry.file, entry.text)) return true;
   failure = files.LastFailure();
   return false;

@@ -44,10 +44,21 @@ struct AutostartEntry {
 inline constexpr std::wstring_view kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr std::wstring_view kRunValueName = L"trimdeck";
 
+// Why `program` cannot be the program of an entry of `system`, as a person reads it; empty when it
+// can. Desktop entries and property lists are UTF-8 text of lines, without control characters; and
+// the readers of desktop entries disagree on a "%" or a "\" in a program's path.
+[[nodiscard]] std::string WhyProgramCannotBeRegistered(HostSystem system,
+                                                       const std::filesystem::path& program);
+
+// Why the desktop would not start an entry of this kind with this text at login, which it reads
+// as the desktop reads it: Hidden=true or X-GNOME-Autostart-enabled=false in a desktop entry,
+// Disabled in a property list; empty when it would start it.
+[[nodiscard]] std::string WhyEntryIsOff(AutostartEntry::Kind kind, std::string_view text);
+
 // The entry that runs `command` at each login: $XDG_CONFIG_HOME/autostart/trimdeck-reapply.desktop
 // (~/.config/autostart/... when that is unset or relative), ~/Library/LaunchAgents/
 // org.trimdeck.reapply.plist, or the Run value. None when the environment names no home folder,
-// or when a path is not UTF-8, which a desktop entry and a property list must be.
+// or when the program cannot be registered (WhyProgramCannotBeRegistered).
 [[nodiscard]] std::optional<AutostartEntry> AutostartEntryFor(HostSystem system,
                                                               const UserEnvironment& env,
                                                               const LoginCommand& command);

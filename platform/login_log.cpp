@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/errors.h"
+#include "platform/path_text.h"
 #include "platform/user_folders.h"
 
 namespace trimdeck {
@@ -87,6 +88,7 @@ std::string AppendToLoginLog(FileSystem& files, const std::filesystem::path& log
   if (kept.size() + added.size() >= limit) keepNewest(kept, limit / 2 - 1);
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
+  if (error) return "its folder " + PathText(log.parent_path()) + " cannot be made: " + error.message();
   if (!files.WriteWhole(log, kept + added)) {
     return files.LastFailure().empty() ? std::string("it cannot be written") : files.LastFailure();
   }

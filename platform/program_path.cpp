@@ -9,8 +9,11 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#elif defined(__APPLE__)
+#else
+#include <unistd.h>
+#if defined(__APPLE__)
 #include <mach-o/dyld.h>
+#endif
 #endif
 
 namespace trimdeck {
@@ -37,6 +40,16 @@ std::filesystem::path CurrentProgramPath() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
 #endif
   return error ? std::filesystem::path() : program;
+#endif
+}
+
+bool IsRunnableProgram(const std::filesystem::path& program) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(program, error)) return false;
+#if defined(_WIN32)
+  return true;
+#else
+  return ::access(program.c_str(), X_OK) == 0;
 #endif
 }
 

@@ -16,17 +16,23 @@ std::filesystem::path Variable(const char* name) {
   return value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+// A home folder given as a relative path names no folder of the user: taken as one, it would put
+// settings and logs under whatever folder a program was started in.
+std::filesystem::path HomeFolder(std::filesystem::path home) {
+  return home.is_absolute() ? home : std::filesystem::path();
+}
+
 }  // namespace
 
 UserEnvironment CurrentUserEnvironment() {
   UserEnvironment env;
 #if defined(_WIN32)
-  env.home = Variable(L"USERPROFILE");
+  env.home = HomeFolder(Variable(L"USERPROFILE"));
   env.appData = Variable(L"APPDATA");
   env.localAppData = Variable(L"LOCALAPPDATA");
   env.arduinoData = Variable(L"ARDUINO_DIRECTORIES_DATA");
 #else
-  env.home = Variable("HOME");
+  env.home = HomeFolder(Variable("HOME"));
   env.xdgConfigHome = Variable("XDG_CONFIG_HOME");
   env.xdgStateHome = Variable("XDG_STATE_HOME");
   env.arduinoData = Variable("ARDUINO_DIRECTORIES_DATA");

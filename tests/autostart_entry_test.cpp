@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <tuple>
 
 #include "platform/login_log.h"
 #include "tests/test_support.h"
@@ -50,13 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                   AutostartEntry::Kind::DesktopEntry,
                   "/home/ada/.config/autostart/trimdeck-reapply.desktop",
                   "\nExec=\"/usr/bin/trimdeck-cli\" reapply --quiet\n"},
-        EntryCase{
-            "linux_awkward_path", HostSystem::Linux,
-            "/opt/my \"tools\"/$HOME 100% a\\b & c/trimdeck-cli",
-            AutostartEntry::Kind::DesktopEntry,
-            "/home/ada/.config/autostart/trimdeck-reapply.desktop",
-            "\nExec=\"/opt/my \\\\\"tools\\\\\"/\\\\$HOME 100%% a\\\\\\\\b & c/trimdeck-cli\" "
-            "reapply --quiet\n"},
+        EntryCase{"linux_awkward_path", HostSystem::Linux,
+                  "/opt/my \"tools\"/$HOME 'a' `b` & c/trimdeck-cli",
+                  AutostartEntry::Kind::DesktopEntry,
+                  "/home/ada/.config/autostart/trimdeck-reapply.desktop",
+                  "\nExec=\"/opt/my \\\\\"tools\\\\\"/\\\\$HOME 'a' \\\\`b\\\\` & c/trimdeck-cli\" "
+                  "reapply --quiet\n"},
+        EntryCase{"macos_percent_and_backslash", HostSystem::MacOS, "/opt/100% a\\b/trimdeck-cli",
+                  AutostartEntry::Kind::LaunchAgent,
+                  "/home/ada/Library/LaunchAgents/org.trimdeck.reapply.plist",
+                  "\t\t<string>/opt/100% a\\b/trimdeck-cli</string>\n"},
         EntryCase{"macos", HostSystem::MacOS, "/Applications/my <tools> & co/trimdeck-cli",
                   AutostartEntry::Kind::LaunchAgent,
                   "/home/ada/Library/LaunchAgents/org.trimdeck.reapply.plist",
@@ -66,6 +70,41 @@ INSTANTIATE_TEST_SUITE_P(
                   AutostartEntry::Kind::RunValue, "",
                   "\"C:/Program Files/trimdeck/trimdeck-cli.exe\" reapply --quiet"}),
     test::CaseName());
+
+// A program whose path the desktop's readers disagree on, or that no line may hold, is refused
+// with the character and the reason; nothing is registered for it.
+TEST(AutostartEntryTest, RefusesAProgramPathThatTheDesktopsReadersDisagreeOn) {
+  UserEnvironment env;
+  env.home = "/home/ada";
+  for (const auto& [system, path, said] :
+       {std::tuple{HostSystem::Linux, "/opt/100%/trimdeck-cli", "it holds \"%\""},
+        std::tuple{HostSystem::Linux, "/opt/a\\b/trimdeck-cli", "it holds \"\\\""},
+        std::tuple{HostSystem::Linux, "/opt/a\x7F/trimdeck-cli", "control character U+007F"},
+        std::tuple{HostSystem::MacOS, "/opt/a\x1B[2J/trimdeck-cli", "control character U+001B"},
+        std::tuple{HostSystem::Linux, "/opt/a\nb/trimdeck-cli", "control character U+000A"}}) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(WhyProgramCannotBeRegistered(system, path).find(said), std::string::npos)
+        << WhyProgramCannotBeRegistered(system, path);
+    EXPECT_FALSE(AutostartEntryFor(system, env, {path, {"reapply", "--quiet"}}));
+  }
+  EXPECT_EQ(WhyProgramCannotBeRegistered(HostSystem::Windows, "C:/100%/trimdeck-cli.exe"), "");
+}
+
+// An entry is read as the desktop reads it: one that its settings turned off is off.
+TEST(AutostartEntryTest, AnEntryTurnedOffByTheDesktopReadsAsOff) {
+  using Kind = AutostartEntry::Kind;
+  const std::string entry = "[Desktop Entry]\nExec=/usr/bin/trimdeck-cli reapply --quiet\n";
+  for (const auto& [kind, text, off] :
+       {std::tuple{Kind::DesktopEntry, entry + "X-GNOME-Autostart-enabled=true\n", false},
+        std::tuple{Kind::DesktopEntry, entry + "Hidden=true\n", true},
+        std::tuple{Kind::DesktopEntry, entry + "X-GNOME-Autostart-enabled = false\n", true},
+        std::tuple{Kind::DesktopEntry, entry + "[Other Group]\nHidden=true\n", false},
+        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key>\n<true/></dict>"), true},
+        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key><false/></dict>"), false}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(!WhyEntryIsOff(kind, text).empty(), off);
+  }
+}
 
 TEST(AutostartEntryTest, EachFormHoldsWhatItsDesktopNeeds) {
   UserEnvironment env;

@@ -138,6 +138,54 @@ TEST_F(AutostartTest, StatusFindsAProgramMovedAfterOn) {
   EXPECT_EQ(Cli({"autostart", "off"}).status, 0);
 }
 
+#if !defined(_WIN32) && !defined(__APPLE__)
+// status reads the entry as the desktop does: turned off in its settings, a program that cannot
+// run, and something that is no entry at its path are each said, with exit 1; on turns an entry
+// that the desktop turned off on again, and says so.
+TEST_F(AutostartTest, StatusReadsTheEntryAsTheDesktopDoes) {
+  ASSERT_EQ(Cli({"autostart", "on"}).status, 0);
+  test::WriteFile(EntryFile(), *Registered() + "Hidden=true\n");
+  CliRun status = Cli({"autostart", "status"});
+  EXPECT_EQ(status.status, 1);
+  EXPECT_NE(status.err.find("autostart is off: "), std::string::npos) << status.err;
+  EXPECT_NE(status.err.find("Hidden=true"), std::string::npos) << status.err;
+  const CliRun on = Cli({"autostart", "on"});
+  EXPECT_EQ(on.status, 0) << on.err;
+  EXPECT_EQ(on.out.rfind("Autostart is on again: ", 0), 0u) << on.out;
+  EXPECT_EQ(Cli({"autostart", "status"}).status, 0);
+
+  const fs::path notRunnable = dir / "trimdeck-cli";
+  test::WriteFile(notRunnable, "not a program");
+  fs::permissions(notRunnable, fs::perms::owner_read | fs::perms::owner_write);
+  std::string failure;
+  DiskFileSystem files;
+  ASSERT_TRUE(RegisterAutostart(*AutostartEntryFor(CurrentHostSystem(), CurrentUserEnvironment(),
+                                                   {notRunnable, {"reapply", "--quiet"}}),
+                                files, failure));
+  status = Cli({"autostart", "status"});
+  EXPECT_EQ(status.status, 1);
+  EXPECT_NE(status.err.find("it is not an executable file"), std::string::npos) << status.err;
+
+  fs::remove(EntryFile());
+  fs::create_directory(EntryFile());
+  status = Cli({"autostart", "status"});
+  EXPECT_EQ(status.status, 1);
+  EXPECT_NE(status.err.find(" is no entry: it is a folder"), std::string::npos) << status.err;
+  EXPECT_TRUE(fs::is_directory(EntryFile()));
+}
+
+// A relative HOME names no folder: nothing is written under the folder the tool runs in (this
+// test's).
+TEST_F(AutostartTest, ARelativeHomeIsNoHome) {
+  test::SetEnvironment("HOME", fs::path("relative-home"));
+  test::SetEnvironment("XDG_CONFIG_HOME", {});
+  const CliRun on = Cli({"autostart", "on"});
+  EXPECT_EQ(on.status, 1);
+  EXPECT_NE(on.err.find("no home folder is known"), std::string::npos) << on.err;
+  EXPECT_FALSE(fs::exists(fs::current_path() / "relative-home"));
+}
+#endif
+
 // `autostart on`, an update of arduino-pico from 4.7.1 to 5.0.0, and the run at login as the
 // desktop starts it: 5.0.0 is trimmed as 4.7.1 was, nothing reaches a terminal, and the log and
 // `list` say what was set.
