@@ -6,6 +6,7 @@
 #include "catalogue/bulk_checks.h"
 #include "catalogue/empty_menus.h"
 #include "catalogue/selection.h"
+#include "cli/command_output.h"
 #include "cli/loaded_file.h"
 #include "cli/standard_output.h"
 #include "cli/unified_diff.h"
@@ -130,7 +131,7 @@ bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
           << counts.boardsNew << " boards ("
           << (options.uncheckNewBoards ? "unchecked" : "kept as loaded") << ") and "
           << counts.itemsNew << " items (kept as loaded)\n";
-  Output().Out(summary.str());
+  Output().Out(ControlsEscaped(summary.str()));
   return true;
 }
 
@@ -162,8 +163,9 @@ bool ApplyRememberedSelection(const ApplyOptions& options, LoadedFile& loaded,
   std::vector<std::string> notInFile;
   const SelectionCounts counts =
       ApplySelection(remembered->selection, loaded.table, options.uncheckNewBoards, notInFile);
-  Output().Out(PackageName(*place) + ": " +
-               SetSummary(counts, remembered->release, options.uncheckNewBoards) + '\n');
+  Output().Out(ControlsEscaped(PackageName(*place) + ": " +
+                               SetSummary(counts, remembered->release, options.uncheckNewBoards) +
+                               '\n'));
   return true;
 }
 

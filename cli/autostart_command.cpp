@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void Say(const std::string& line) {
-  Output().Out(line + '\n');
+  Output().Out(ControlsEscaped(line + '\n'));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void ConsoleMessageSink::Show(std::u16string_view text, MessageKind kind) {
   std::string bytes = ToBytes(text);
   const std::string line = bytes + '\n';
   if (kind == MessageKind::Information) {
-    Output().Out(line);
+    Output().Out(ControlsEscaped(line));
   } else {
     Output().Err(line);
   }

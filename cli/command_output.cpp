@@ -16,7 +16,11 @@ class StandardStreams : public CommandOutput {
     std::cout.flush();
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   }
-  void Err(std::string_view bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), stderr); }
+  // Standard error only ever holds messages for people.
+  void Err(std::string_view bytes) override {
+    const std::string safe = ControlsEscaped(bytes);
+    std::fwrite(safe.data(), 1, safe.size(), stderr);
+  }
 };
 
 StandardStreams g_standardStreams;
@@ -33,6 +37,23 @@ bool IsLineReport(std::string_view line) {
 }
 
 }  // namespace
+
+std::string ControlsEscaped(std::string_view text) {
+  std::string safe;
+  safe.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n') || byte == 0x7F) {
+      constexpr char kDigits[] = "0123456789ABCDEF";
+      safe += "\\x";
+      safe += kDigits[byte >> 4];
+      safe += kDigits[byte & 0xF];
+    } else {
+      safe += c;
+    }
+  }
+  return safe;
+}
 
 CommandOutput& Output() {
   return *g_output;

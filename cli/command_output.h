@@ -2,6 +2,7 @@
 
 #include <string>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace trimdeck::cli {
@@ -14,6 +15,12 @@ class CommandOutput {
   virtual void Out(std::string_view bytes) = 0;
   virtual void Err(std::string_view bytes) = 0;
 };
+
+// `text` as a terminal shows it safely: every control character but the line end (and DEL) as
+// "\xHH", so that bytes from a file (a name, an id, a path) never move the cursor, change colours
+// or set the terminal's title. Text for people only: JSON and diffs carry the file's bytes as
+// they are.
+[[nodiscard]] std::string ControlsEscaped(std::string_view text);
 
 // The output of the commands now: standard output and standard error unless a CapturedOutput
 // stands.

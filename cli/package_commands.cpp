@@ -154,6 +154,7 @@ void PrintTable(const std::vector<PackageRow>& rows) {
       out += "  last run at login: " + Utf8OrLatin1(*rows[r - 1].loginRun) + '\n';
     }
   }
+  out = ControlsEscaped(out);
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/cli_messages.h"
+#include "cli/command_output.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "rewrite/board_file_saver.h"
@@ -16,7 +17,7 @@ int Report(const PutBackError& error, const std::string& done) {
     PrintError(error + "; nothing was put back");
     return 1;
   }
-  std::cout << done << '\n';
+  std::cout << ControlsEscaped(done + '\n');
   return 0;
 }
 

@@ -24,12 +24,15 @@ const char* Box(const Record& record) {
 }
 
 // "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
+// Names and labels are the file's bytes, with their control characters escaped.
 void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label) {
-  AppendBytes(name, out);
+  std::string bytes;
+  AppendBytes(name, bytes);
   if (!label.empty()) {
-    out += "  ";
-    AppendBytes(label, out);
+    bytes += "  ";
+    AppendBytes(label, bytes);
   }
+  out += ControlsEscaped(bytes);
   out += '\n';
 }
 
@@ -72,8 +75,9 @@ void PrintIds(const BoardTable& table) {
     const BoardRecord& board = table.board(b);
     // Each id once, by its first board, which its lookup finds.
     if (board.authorCommented || table.FindBoardById(board.boardId) != b) continue;
-    const std::u16string_view id = board.boardId;
-    AppendBytes(id, out);
+    std::string id;
+    AppendBytes(board.boardId, id);
+    out += ControlsEscaped(id);
     out += '\n';
     if (out.size() >= std::size_t{1} << 16) {
       output.Write(out);

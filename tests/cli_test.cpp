@@ -487,6 +487,32 @@ INSTANTIATE_TEST_SUITE_P(
                                       "b1.name=Old\nb1.x=1\n", "", ""}),
     test::CaseName());
 
+// A board file's names and ids reach the terminal with their control characters escaped, in the
+// listing, the ids and the messages; JSON carries them as JSON escapes.
+TEST_F(CliTest, ControlCharactersOfTheFileNeverReachTheTerminalRaw) {
+  WriteFile(file,
+            "a\x1B[31m.name=\x1B]0;pwned\x07Red\n"
+            "a\x1B[31m.menu.m.i\x7F=x\n"
+            "\x1B[2J.menu.m.i=x\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", file.string()},
+        std::vector<std::string>{"show", "--ids", file.string()},
+        std::vector<std::string>{"apply", file.string(), "--check-item", "a\x1B[31m", "m", "no"}}) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const CliRun run = Cli(args);
+    for (const std::string* text : {&run.out, &run.err}) {
+      EXPECT_EQ(text->find_first_of("\x1B\x07\x7F"), std::string::npos) << *text;
+    }
+    EXPECT_NE((run.out + run.err).find("\\x1B["), std::string::npos) << run.out << run.err;
+  }
+  const CliRun shown = Cli({"show", file.string()});
+  EXPECT_NE(shown.out.find("[x] a\\x1B[31m  \\x1B]0;pwned\\x07Red\n"), std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.err.find(":3: "), std::string::npos) << "the report of line 3";
+  const nlohmann::json json = nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
+  EXPECT_EQ(json["boards"][0]["id"], "a\x1B[31m");
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };
@@ -658,6 +684,22 @@ TEST_F(CliTest, ABackupThatCannotBeReadIsSaidSo) {
   EXPECT_NE(run.err.find(backup.string() + " cannot be read: Permission denied"), std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find("there is no"), std::string::npos) << run.err;
+}
+#endif
+
+#if !defined(_WIN32)
+// A folder that cannot be written is said as the system says it, not as what its clean-up met.
+TEST_F(CliTest, ABackupThatCannotBeMadeSaysTheSystemsReason) {
+  ::chmod(file.c_str(), 0644);
+  ::chmod(dir.path().c_str(), 0555);
+  const CliRun run = test::RunCli({"apply", file.string(), "--uncheck", "b2"}, dir.path(), true);
+  ::chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Error creating backup file " + file.string() +
+                         ".original: Permission denied"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile(file), kSmall);
 }
 #endif
 
