@@ -30,7 +30,15 @@ constexpr std::uint64_t kBoardFileBytes = 64 * kMiB - 64 * 1024;
 // The part of each board file whose selection stays under the selection file's limit.
 constexpr std::uint64_t kSelectedPartBytes = 10 * kMiB;
 
-enum class Shape { ShortLines, LongLines, ManyBoards, ManyItems, TinyBoards, OneItemBoards, ManyMenus };
+enum class Shape {
+  ShortLines,
+  LongLines,
+  ManyBoards,
+  ManyItems,
+  TinyBoards,
+  OneItemBoards,
+  ManyMenus
+};
 constexpr int kShapeCount = 7;
 // The most boards, and menus of boards, that a file may hold.
 constexpr std::uint64_t kMostBoards = 65536;
@@ -45,7 +53,8 @@ std::string Line(Shape shape, std::uint64_t n) {
       if (n == 0) return "b.name=Board\n";
       return "b.menu.m.i" + std::to_string(n) + "=" + std::string(kMiB - 32, 'y') + "\n";
     case Shape::ManyBoards:  // the most boards, each with ~1 KiB of property lines
-      if (n < 2 * kMostBoards && n % 2 == 0) return "board" + std::to_string(n / 2) + ".name=Board\n";
+      if (n < 2 * kMostBoards && n % 2 == 0)
+        return "board" + std::to_string(n / 2) + ".name=Board\n";
       return "board" + std::to_string(n % kMostBoards) + ".build.p" + std::to_string(n) + "=x\n";
     case Shape::ManyItems:
       if (n == 0) return "b.name=One\n";
@@ -176,13 +185,11 @@ void CompletionOf(benchmark::State& state, Shape shape) {
 
 using Args = std::vector<std::string>;
 using F = Inputs::Files;
-const std::pair<const char*, Shape> kShapes[] = {{"ShortLines", Shape::ShortLines},
-                                                 {"LongLines", Shape::LongLines},
-                                                 {"ManyBoards", Shape::ManyBoards},
-                                                 {"ManyItems", Shape::ManyItems},
-                                                 {"TinyBoards", Shape::TinyBoards},
-                                                 {"OneItemBoards", Shape::OneItemBoards},
-                                                 {"ManyMenus", Shape::ManyMenus}};
+const std::pair<const char*, Shape> kShapes[] = {
+    {"ShortLines", Shape::ShortLines}, {"LongLines", Shape::LongLines},
+    {"ManyBoards", Shape::ManyBoards}, {"ManyItems", Shape::ManyItems},
+    {"TinyBoards", Shape::TinyBoards}, {"OneItemBoards", Shape::OneItemBoards},
+    {"ManyMenus", Shape::ManyMenus}};
 struct Command {
   const char* name;
   bool readsSelection;

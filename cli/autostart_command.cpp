@@ -30,8 +30,7 @@ int RunAutostart(AutostartAction action) {
     return 1;
   }
   const HostSystem system = CurrentHostSystem();
-  if (const std::string why = WhyProgramCannotBeRegistered(system, command.program);
-      !why.empty()) {
+  if (const std::string why = WhyProgramCannotBeRegistered(system, command.program); !why.empty()) {
     PrintError("the path of this program, " + PathText(command.program) +
                ", cannot be registered to run at login: " + why + "; nothing was registered");
     return 1;

@@ -1,10 +1,10 @@
 #include "cli/command_output.h"
 
-#include "cli/cli_messages.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+
+#include "cli/cli_messages.h"
 
 namespace trimdeck::cli {
 namespace {
@@ -28,7 +28,8 @@ CommandOutput* g_output = &g_standardStreams;
 
 // Whether a line is a report about a line of the file: "FILE:LINE: text".
 bool IsLineReport(std::string_view line) {
-  for (std::size_t at = line.find(": "); at != std::string_view::npos; at = line.find(": ", at + 1)) {
+  for (std::size_t at = line.find(": "); at != std::string_view::npos;
+       at = line.find(": ", at + 1)) {
     std::size_t digits = at;
     while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
     if (digits < at && digits > 0 && line[digits - 1] == ':') return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -235,8 +235,7 @@ int RunReapply(const ReapplyOptions& options) {
   std::vector<std::string> logLines;
   const auto logFailure = [&](const CapturedOutput& captured, const std::string& package) {
     if (captured.errLines == 0) return;
-    const std::string& text =
-        captured.firstError.empty() ? captured.lastLine : captured.firstError;
+    const std::string& text = captured.firstError.empty() ? captured.lastLine : captured.firstError;
     std::string line = time + " " + (package.empty() ? "" : package + ": ") + "failed: " + text;
     if (captured.errLines > 1) {
       line += " (and " + std::to_string(captured.errLines - 1) + " more lines of messages)";

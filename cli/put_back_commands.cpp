@@ -33,7 +33,7 @@ int RunRecover(const std::filesystem::path& file, bool force) {
 int RunRestore(const std::filesystem::path& file, bool force) {
   DiskFileSystem files;
   return Report(RestoreOriginal(files, file, force), "Restored " + PathText(file) + " from " +
-                                                  PathText(WithSuffix(file, kBackupSuffix)));
+                                                         PathText(WithSuffix(file, kBackupSuffix)));
 }
 
 }  // namespace trimdeck::cli

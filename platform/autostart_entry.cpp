@@ -269,8 +269,10 @@ std::string WhyEntryIsOff(AutostartEntry::Kind kind, std::string_view text) {
         const std::size_t equals = line.find('=');
         if (!inGroup || equals == std::string_view::npos) continue;
         const auto trimmed = [](std::string_view part) {
-          while (!part.empty() && (part.front() == ' ' || part.front() == '\t')) part.remove_prefix(1);
-          while (!part.empty() && (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) {
+          while (!part.empty() && (part.front() == ' ' || part.front() == '\t'))
+            part.remove_prefix(1);
+          while (!part.empty() &&
+                 (part.back() == ' ' || part.back() == '\t' || part.back() == '\r')) {
             part.remove_suffix(1);
           }
           return part;
@@ -382,8 +384,8 @@ bool RegisterAutostart(const AutostartEntry& entry, FileSystem& files, std::stri
   std::error_code error;
   fs::create_directories(entry.file.parent_path(), error);
   if (error) {
-    failure = "its folder " + PathText(entry.file.parent_path()) + " cannot be made: " +
-              error.message();
+    failure =
+        "its folder " + PathText(entry.file.parent_path()) + " cannot be made: " + error.message();
     return false;
   }
   if (files.WriteWhole(entry.file, entry.text)) return true;

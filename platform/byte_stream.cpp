@@ -9,8 +9,8 @@ namespace trimdeck {
 void ByteSource::Skip(std::uint64_t count) {
   std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(count, 1 << 16)));
   while (count > 0) {
-    const std::size_t read =
-        Read(buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size())));
+    const std::size_t read = Read(
+        buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size())));
     if (read == 0) return;
     count -= read;
   }

@@ -88,7 +88,8 @@ std::string AppendToLoginLog(FileSystem& files, const std::filesystem::path& log
   if (kept.size() + added.size() >= limit) keepNewest(kept, limit / 2 - 1);
   std::error_code error;
   std::filesystem::create_directories(log.parent_path(), error);
-  if (error) return "its folder " + PathText(log.parent_path()) + " cannot be made: " + error.message();
+  if (error)
+    return "its folder " + PathText(log.parent_path()) + " cannot be made: " + error.message();
   if (!files.WriteWhole(log, kept + added)) {
     return files.LastFailure().empty() ? std::string("it cannot be written") : files.LastFailure();
   }

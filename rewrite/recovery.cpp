@@ -288,8 +288,9 @@ PutBackError RestoreOriginal(FileSystem& files, const std::filesystem::path& fil
   if (!files.CopyFileExclusive(file, copy)) {
     std::string why = files.LastFailure();
     if (files.Exists(copy)) {
-      why = "a Save of this file was interrupted or is under way (trimdeck-cli recover puts its "
-            "copy back)";
+      why =
+          "a Save of this file was interrupted or is under way (trimdeck-cli recover puts its "
+          "copy back)";
     }
     return "the copy " + PathText(copy) + " of the file as it is cannot be made: " + why + "; " +
            PathText(file) + " is left as it is";

@@ -99,8 +99,10 @@ TEST(AutostartEntryTest, AnEntryTurnedOffByTheDesktopReadsAsOff) {
         std::tuple{Kind::DesktopEntry, entry + "Hidden=true\n", true},
         std::tuple{Kind::DesktopEntry, entry + "X-GNOME-Autostart-enabled = false\n", true},
         std::tuple{Kind::DesktopEntry, entry + "[Other Group]\nHidden=true\n", false},
-        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key>\n<true/></dict>"), true},
-        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key><false/></dict>"), false}}) {
+        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key>\n<true/></dict>"),
+                   true},
+        std::tuple{Kind::LaunchAgent, std::string("<dict><key>Disabled</key><false/></dict>"),
+                   false}}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(!WhyEntryIsOff(kind, text).empty(), off);
   }
@@ -181,8 +183,8 @@ TEST(LoginLogTest, StaysUnderItsLimitWhateverARunSays) {
   std::string kept = test::ReadFile(log);
   EXPECT_LE(kept.size(), kLoginLogLimit / 2);
   EXPECT_TRUE(kept.ends_with("\n39999 a:b 1.0: failed: x\n"));
-  EXPECT_TRUE(kept.starts_with(std::to_string(40000 - std::count(kept.begin(), kept.end(), '\n')) +
-                               " a:b"))
+  EXPECT_TRUE(
+      kept.starts_with(std::to_string(40000 - std::count(kept.begin(), kept.end(), '\n')) + " a:b"))
       << "whole lines only";
 
   ASSERT_EQ(AppendToLoginLog(files, log, {"1 a:b 1.0: " + std::string(3 << 20, 'y')}), "");
@@ -211,6 +213,12 @@ TEST(LoginLogTest, NeverWritesThroughWhatIsNotItsOwnFile) {
   fs::create_directory(log);
   EXPECT_NE(AppendToLoginLog(files, log, {"1 a:b 1.0: set"}), "");
   EXPECT_TRUE(fs::is_directory(log));
+  // A folder that cannot be made is named, with the system's reason.
+  test::WriteFile(dir / "state", "a file where the folder goes");
+  EXPECT_EQ(AppendToLoginLog(files, dir / "state" / "trimdeck" / "reapply.log", {"1 a:b 1.0: x"})
+                .rfind("its folder " + (dir / "state" / "trimdeck").string() + " cannot be made: ",
+                       0),
+            0u);
 }
 
 #if !defined(_WIN32)

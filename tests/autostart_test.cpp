@@ -281,7 +281,8 @@ TEST_F(AutostartTest, ALoginRunLogsOneLinePerPackageAndNothingWhenThereIsNothing
 #if !defined(_WIN32)
 // A program is waited for whatever this process inherited for SIGCHLD, and ended after its limit.
 TEST(RunProgramTest, AnswersTheStatusWithSigchldIgnoredAndEndsAProgramAfterItsLimit) {
-  struct sigaction ignore {}, before {};
+  struct sigaction ignore {
+  }, before{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);

@@ -392,6 +392,9 @@ TEST_F(CliTest, AnInterruptedSaveIsReportedRefusedAndRecovered) {
   EXPECT_NE(shown.err.find("A Save of " + name + " was interrupted"), std::string::npos)
       << shown.err;
   EXPECT_NE(shown.err.find("trimdeck-cli recover " + name), std::string::npos);
+  const CliRun exported = Cli({"export", name});
+  EXPECT_NE(exported.err.find("A Save of " + name + " was interrupted"), std::string::npos)
+      << exported.err;
 
   const CliRun refused = Cli({"apply", name, "--uncheck", "b2"});
   EXPECT_EQ(refused.status, 1);
@@ -564,11 +567,17 @@ std::vector<OneFileCase> OneFileCases() {
   cases.insert(
       cases.end(),
       {{"restore_backup_links_to_file", "restore", ".original", Link::SymbolicToFile, {}},
-       {"restore_file_links_to_backup", "restore", ".original", Link::SymbolicFromFile,
+       {"restore_file_links_to_backup",
+        "restore",
+        ".original",
+        Link::SymbolicFromFile,
         {"--force"}},
        {"recover_copy_links_to_file", "recover", ".temp_file_", Link::SymbolicToFile, {"--force"}},
        {"recover_file_links_to_copy", "recover", ".temp_file_", Link::SymbolicFromFile, {}},
-       {"save_over_a_backup_that_links_to_the_file", "apply", ".original", Link::SymbolicToFile,
+       {"save_over_a_backup_that_links_to_the_file",
+        "apply",
+        ".original",
+        Link::SymbolicToFile,
         {"--uncheck", "b2"}}});
 #endif
   return cases;
@@ -695,9 +704,9 @@ TEST_F(CliTest, ABackupThatCannotBeMadeSaysTheSystemsReason) {
   const CliRun run = test::RunCli({"apply", file.string(), "--uncheck", "b2"}, dir.path(), true);
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Error creating backup file " + file.string() +
-                         ".original: Permission denied"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("Error creating backup file " + file.string() + ".original: Permission denied"),
+      std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(file), kSmall);
 }

@@ -63,7 +63,8 @@ TEST(CrashConsistencyTest, AKillAtAnyMomentOfASaveLosesNothing) {
   for (int i = 0; i < 3; ++i) {
     test::TempDir dir;
     test::WriteFile(dir / "boards.txt", before);
-    const Outcome outcome = RunAndKill(ApplyArguments(dir / "boards.txt"), std::chrono::seconds(60));
+    const Outcome outcome =
+        RunAndKill(ApplyArguments(dir / "boards.txt"), std::chrono::seconds(60));
     ASSERT_FALSE(outcome.killed);
     runs.push_back(outcome.ran);
     after = ReadFile(dir / "boards.txt");
