@@ -59,7 +59,10 @@ std::string AppendToLoginLog(FileSystem& files, const std::filesystem::path& log
       return "it is not a regular file (a folder, a pipe, a link to nothing), and is left alone";
     }
     // A link may name any file of the user's: the log becomes a file of its own.
-    if (stamp->throughLink) files.Remove(log);
+    if (stamp->throughLink) {
+      files.Remove(log);
+      if (files.Exists(log)) return "it is a link, which cannot be removed, and is left alone";
+    }
   }
   std::string added;
   for (const std::string& line : lines) {

@@ -85,6 +85,17 @@ Likeness Compare(ByteSource& first, ByteSource& second, Hashes hashes) {
   }
 }
 
+// How the files at `first` and `second` compare; none when either cannot be read. Each is open
+// only while they are compared: on Windows a file that is open is held without sharing.
+std::optional<Likeness> CompareFiles(FileSystem& files, const std::filesystem::path& first,
+                                     const std::filesystem::path& second, Hashes hashes) {
+  const std::unique_ptr<ByteSource> a = files.OpenRead(first);
+  if (!a) return std::nullopt;
+  const std::unique_ptr<ByteSource> b = files.OpenRead(second);
+  if (!b) return std::nullopt;
+  return Compare(*a, *b, hashes);
+}
+
 // Whether two stamps are of one file, by whatever names.
 bool OneFile(const FileStamp& a, const FileStamp& b) {
   return a.device == b.device && a.inode == b.inode;
@@ -209,19 +220,15 @@ PutBackError RecoverInterruptedSave(FileSystem& files, const std::filesystem::pa
   const bool fileThere = stamps->to.size >= 0;
   if (!force && fileThere) {
     try {
-      const std::unique_ptr<ByteSource> cut = files.OpenRead(file);
-      const std::unique_ptr<ByteSource> whole = files.OpenRead(copy);
-      if (!cut || !whole) return PathText(file) + " cannot be read: " + files.LastFailure();
-      if (Compare(*cut, *whole, Hashes::Compared) == Likeness::Same) {
+      const std::optional<Likeness> raw = CompareFiles(files, file, copy, Hashes::Compared);
+      if (!raw) return PathText(file) + " cannot be read: " + files.LastFailure();
+      if (*raw == Likeness::Same) {
         files.Remove(copy);  // the Save stopped before its rewrite: nothing to put back
         return {};
       }
       // A Save killed during its rewrite leaves a part of the copy's lines, each with a "#" more
       // or a character less at its start; anything else is not what the copy is for.
-      const std::unique_ptr<ByteSource> cutAgain = files.OpenRead(file);
-      const std::unique_ptr<ByteSource> wholeAgain = files.OpenRead(copy);
-      if (!cutAgain || !wholeAgain ||
-          Compare(*cutAgain, *wholeAgain, Hashes::LeftOut) != Likeness::ProperBeginning) {
+      if (CompareFiles(files, file, copy, Hashes::LeftOut) != Likeness::ProperBeginning) {
         return "the copy " + PathText(copy) + " looks stale: " + PathText(file) +
                " is not a rewrite of it cut short (it is whole, or was edited after the Save was "
                "interrupted), so writing the copy over it would lose what it holds now. Remove "
@@ -271,14 +278,14 @@ PutBackError RestoreOriginal(FileSystem& files, const std::filesystem::path& fil
   if (stamps->to.size < 0) return "there is no " + PathText(file);
   if (!force) {
     try {
-      const std::unique_ptr<ByteSource> original = files.OpenRead(backup);
-      const std::unique_ptr<ByteSource> now = files.OpenRead(file);
-      if (!original || !now) return PathText(file) + " cannot be read: " + files.LastFailure();
-      if (Compare(*original, *now, Hashes::LeftOut) != Likeness::Same) {
+      const std::optional<Likeness> likeness = CompareFiles(files, backup, file, Hashes::LeftOut);
+      if (!likeness) return PathText(file) + " cannot be read: " + files.LastFailure();
+      if (*likeness != Likeness::Same) {
         return "the backup " + PathText(backup) + " does not match " + PathText(file) +
                " line for line but for leading \"#\"s, as a Save leaves them: it is cut short, "
                "or of another file, or the file was edited since. " +
-               PathText(file) + " is left as it is; give --force to write the backup over it";
+               PathText(file) +
+               " is left as it is (trimdeck-cli restore --force writes the backup over it)";
       }
     } catch (const PlatformError& failure) {
       return failure.what();

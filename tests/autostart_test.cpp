@@ -234,6 +234,8 @@ TEST_F(AutostartTest, ALoginRunAfterAnUpdateTrimsTheNewReleaseAsTheOldOne) {
   EXPECT_EQ(Cli(LoginArguments()).status, 0);
   EXPECT_EQ(ReadFile(Log()), log);
   EXPECT_EQ(ReadFile(newer), saved);
+  // On Windows the entry is the user's own, which the other tests find as this one leaves it.
+  EXPECT_EQ(Cli({"autostart", "off"}).status, 0);
 }
 
 // A package whose remembered checks cannot be read: the run at login logs why, with the package,
