@@ -4,6 +4,9 @@
 #   completion_test.sh COMPLETION_FILE CLI_FOLDER
 set -euo pipefail
 source "$1"
+# What is offered is tested here, not how fast: a sanitizer build on a busy machine lists slower
+# than a Tab may wait. The wait itself is tested below with a program that never answers in time.
+_trimdeck_cli_id_seconds=30
 PATH=$(cd "$2" && pwd):$PATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -80,6 +83,21 @@ SECONDS=0
 expect trimdeck-cli apply pipe --check "" --
 if [ $SECONDS -gt 2 ]; then
   echo "FAIL: completing on a pipe took $SECONDS s" >&2
+  failed=1
+fi
+# A program that takes too long to list the ids is given up on, and nothing is offered.
+printf '#!/bin/sh\nexec sleep 10\n' >evil/slow-cli
+chmod +x evil/slow-cli
+COMP_WORDS=(trimdeck-cli apply boards.txt --check "")
+COMP_CWORD=4
+SECONDS=0
+_trimdeck_cli_id_seconds=0.2
+set +eu
+_trimdeck_cli ./evil/slow-cli "" --check
+set -eu
+_trimdeck_cli_id_seconds=30
+if [ ${#COMPREPLY[@]} -ne 0 ] || [ $SECONDS -gt 5 ]; then
+  echo "FAIL: a program that is too slow: offered \"${COMPREPLY[*]}\" after $SECONDS s" >&2
   failed=1
 fi
 # Files, folders and the values of --new-boards.
