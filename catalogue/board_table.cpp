@@ -78,7 +78,9 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
                                                    MessageSink& messages, std::size_t line) {
   const auto board = FindBoardById(boardId);
   if (!board) {
-    messages.ShowAt(line, kMenuItemWithoutBoard);
+    // A commented line is none that the IDE reads: its unknown board matters to nobody.
+    messages.ShowAt(line, kMenuItemWithoutBoard,
+                    state == Unchecked ? MessageKind::Note : MessageKind::Warning);
     return std::nullopt;
   }
   BoardRecord& record = m_boards[*board];

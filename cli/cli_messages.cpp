@@ -9,6 +9,10 @@ namespace trimdeck::cli {
 
 void ConsoleMessageSink::Show(std::u16string_view text, MessageKind kind) {
   std::string bytes = ToBytes(text);
+  if (kind == MessageKind::Note) {
+    texts.push_back(std::move(bytes));
+    return;
+  }
   const std::string line = bytes + '\n';
   if (kind == MessageKind::Information) {
     Output().Out(ControlsEscaped(line));
@@ -24,7 +28,8 @@ void ConsoleMessageSink::ShowAt(std::size_t line, std::u16string_view text, Mess
     return;
   }
   std::string bytes = ToBytes(text);
-  Output().Err(file + ":" + std::to_string(line) + ": " + bytes + '\n');
+  if (kind != MessageKind::Note)
+    Output().Err(file + ":" + std::to_string(line) + ": " + bytes + '\n');
   texts.push_back(bytes);
   reports.push_back({line, std::move(bytes)});
 }

@@ -85,7 +85,9 @@ struct PackageRow {
 class LastReportSink : public MessageSink {
  public:
   using MessageSink::Show;
-  void Show(std::u16string_view text, MessageKind) override { last = ToBytes(text); }
+  void Show(std::u16string_view text, MessageKind kind) override {
+    if (kind != MessageKind::Note) last = ToBytes(text);
+  }
   std::string last;
 };
 

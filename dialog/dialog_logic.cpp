@@ -114,6 +114,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
   });
+  if (m_loaded) m_loaded();
   RunHandler([&] { reports.ShowGathered(); });
   OfferRememberedSelection();
 }

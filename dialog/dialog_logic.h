@@ -116,6 +116,9 @@ class DialogLogic {
   // The window's title: what is loaded ("boards.txt — rp2040 4.7.1 — trimdeck", or the file's
   // path outside the package layout), or "trimdeck" with nothing loaded.
   [[nodiscard]] std::u16string WindowTitle() const;
+  // Called once a load has read what it loads, before its reports are shown over the window, so
+  // that the window behind them already names the file: the window sets its title there.
+  void SetLoadedHandler(std::function<void()> loaded) { m_loaded = std::move(loaded); }
   // Folder: opens `folder`, the text of the folder box as a path.
   void OnOpenFolder(const std::filesystem::path& folder);
   // The window is going: the table is released.
@@ -155,6 +158,7 @@ class DialogLogic {
   std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
+  std::function<void()> m_loaded;  // SetLoadedHandler
   // The selected board while the filter hides it, to select again once it is shown; -1 for none.
   int m_hiddenSelection = -1;
   FileStamp m_fileStamp;

@@ -33,6 +33,7 @@ std::u16string Listed(const std::vector<std::size_t>& lines) {
 }  // namespace
 
 void LoadReports::ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) {
+  if (kind == MessageKind::Note) return;  // about a line the IDE does not read
   if (line == 0) {
     m_shown.Show(text, kind);
     return;

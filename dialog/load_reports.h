@@ -23,7 +23,9 @@ class LoadReports : public MessageSink {
       : m_shown(shown), m_file(std::move(file)), m_files(files) {}
   using MessageSink::Show;
   using MessageSink::ShowAt;
-  void Show(std::u16string_view text, MessageKind kind) override { m_shown.Show(text, kind); }
+  void Show(std::u16string_view text, MessageKind kind) override {
+    if (kind != MessageKind::Note) m_shown.Show(text, kind);
+  }
   void ShowAt(std::size_t line, std::u16string_view text, MessageKind kind) override;
 
   // Shows what was gathered, one message per text, in the order first reported; then forgets it.

@@ -13,6 +13,10 @@ enum class MessageKind {
   Warning,      // the default of every report
   Information,  // "Saved"
   Error,        // a platform error that ended a handler
+  // A report about a line that the IDE does not read (it is commented out): nothing the user can
+  // act on, so no box opens for it and the command line does not print it; the reports that list
+  // every one (show --json) keep it.
+  Note,
 };
 
 // Where reports go: the window shows a modal box for each, the command line prints them, tests

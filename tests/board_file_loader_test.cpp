@@ -121,11 +121,13 @@ TEST_F(LoaderTest, LinesOfOtherShapesCreateNoBoard) {
   EXPECT_TRUE(loaded.messages.messages.empty());
 }
 
+// A commented line is none that the IDE reads: its report is a note, which interrupts nobody.
 TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTimeWithItsLine) {
-  LoadText("# uno.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n");
+  LoadText("# uno.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n#uno.menu.cpu.c=C\n");
   const Message report{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 2};
   EXPECT_EQ(loaded.messages.messages,
-            (std::vector<Message>{report, {report.text, report.kind, 4}}));
+            (std::vector<Message>{
+                report, {report.text, report.kind, 4}, {report.text, MessageKind::Note, 5}}));
   EXPECT_EQ(loaded.filePath, path) << "reports do not stop the load";
 }
 

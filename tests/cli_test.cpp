@@ -516,6 +516,22 @@ TEST_F(CliTest, ControlCharactersOfTheFileNeverReachTheTerminalRaw) {
   EXPECT_EQ(json["boards"][0]["id"], "a\x1B[31m");
 }
 
+// What is said of a line that the IDE does not read (a commented one) is for show --json alone:
+// show and apply print nothing of it.
+TEST_F(CliTest, ReportsAboutCommentedLinesAreListedNotPrinted) {
+  WriteFile(file, std::string(kSmall) + "#ghost.menu.cpu.a=A\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"show", file.string()},
+        std::vector<std::string>{"apply", file.string(), "--uncheck", "b2"}}) {
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "") << args[0];
+  }
+  const nlohmann::json json = nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
+  ASSERT_EQ(json["reports"].size(), 1u) << json.dump();
+  EXPECT_EQ(json["reports"][0]["line"], 13);
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };

@@ -111,6 +111,15 @@ TEST_F(DialogLogicTest, ALoadsReportsAreShownOncePerTextWithTheirLines) {
   EXPECT_EQ(boards.rows, (Rows{{u"B", true}})) << "the rest of the file is loaded";
   logic.OnDropFiles({path});
   EXPECT_EQ(Texts().size(), 2u) << "the next load shows it again";
+  logic.OnDropFiles({FileWith("#x.menu.cpu.a=A\nb.name=B\n", "commented.txt")});
+  EXPECT_EQ(Texts().size(), 2u) << "no box about a line that the IDE does not read";
+
+  // The window names the file before the box comes over it.
+  std::u16string titleBehindTheBox;
+  logic.SetLoadedHandler([&] { titleBehindTheBox = logic.WindowTitle(); });
+  logic.OnDropFiles({path});
+  EXPECT_NE(titleBehindTheBox.find(u"boards.txt"), std::u16string::npos)
+      << ToBytes(titleBehindTheBox);
 
   std::string many;
   for (int i = 0; i < 25; ++i) many += "x.menu.cpu.i" + std::to_string(i) + "=I\n";

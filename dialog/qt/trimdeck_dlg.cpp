@@ -135,6 +135,8 @@ bool CtrimdeckDlg::OnInitDialog() {
   ConnectMessageMap();
   setWindowIcon(m_hIcon);
   if (!m_logic->OnInitDialog()) setAcceptDrops(false);
+  // A load's reports come over the window, which names the file by then.
+  m_logic->SetLoadedHandler([this] { ShowTitle(); });
 
   // Ctrl+F goes to the filter; Escape in the filter empties it, and in an empty filter goes on to
   // the board list: two Escapes to clear a filter never close the window.

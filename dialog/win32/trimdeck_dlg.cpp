@@ -297,6 +297,8 @@ BOOL CtrimdeckDlg::OnInitDialog() {
       *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
       m_services.memory, m_services.loginRun);
   ::DragAcceptFiles(m_hwnd, m_logic->OnInitDialog() ? TRUE : FALSE);
+  // A load's reports come over the window, which names the file by then.
+  m_logic->SetLoadedHandler([this] { ShowTitle(); });
 
   const std::wstring folder = Wide(PackageFolderText(HostSystem::Windows, ProfileFolder()));
   ::SetDlgItemTextW(m_hwnd, IDC_FOLDER_EDIT, folder.c_str());
