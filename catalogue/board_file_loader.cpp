@@ -66,13 +66,24 @@ void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& ta
   table.AppendBoard(*shape.value, shape.boardId, shape.lineState, lineNumber);
 }
 
+// Whether key part `at` of the line is the last one, and the suffix of `system`: Arduino's readers
+// take KEY.linux as KEY on Linux (KEY.windows on Windows, KEY.macosx on macOS), and drop it on the
+// other systems.
+bool EndsInSuffixOf(const LineShape& shape, std::size_t at, HostSystem system) {
+  return shape.keyParts.size() == at + 1 && shape.keyParts[at] == SystemSuffix(system);
+}
+
 void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::size_t lineNumber,
-                      BoardTable& table, MessageSink& messages) {
+                      BoardTable& table, MessageSink& messages, HostSystem system) {
   const auto at = table.AddMenuItem(shape.boardId, shape.keyParts[2], shape.keyParts[3],
                                     shape.lineState, messages, lineNumber);
-  // BOARD.menu.MENU.ITEM=label; the lines with further parts set the item's properties.
-  if (!at || shape.keyParts.size() != 4 || table.item(*at).hasLabel) return;
-  if (const auto label = TextAfterKey(line, shape)) table.SetItemLabel(*at, *label);
+  // BOARD.menu.MENU.ITEM=label, or with this system's suffix; the lines with further parts set
+  // the item's properties. The last one counts, as the IDE reads a key given twice.
+  if (!at || (shape.keyParts.size() != 4 && !EndsInSuffixOf(shape, 4, system))) return;
+  if (const auto label = TextAfterKey(line, shape)) {
+    table.SetItemLabel(*at, *label,
+                       shape.lineState == Checked ? LabelLine::Active : LabelLine::Commented);
+  }
 }
 
 // That line `lineNumber` goes beyond what any board file holds.
@@ -134,7 +145,7 @@ std::optional<OpenedBoardFile> OpenBoardFile(const std::filesystem::path& path,
 }
 
 LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink& messages,
-                         FileSystem& files) {
+                         FileSystem& files, HostSystem system) {
   table.Clear();
   const std::filesystem::path& path = opened.path;
   TextReader reader(*opened.source, path);
@@ -154,13 +165,15 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
           throw TooMany(path, lineNumber, "boards", kMaxBoards);
         }
       } else if (shape.IsMenuItemLine()) {
-        ReadMenuItemLine(line, shape, lineNumber, table, messages);
+        ReadMenuItemLine(line, shape, lineNumber, table, messages, system);
         if (table.menuCount() > kMaxBoardMenus) {
           throw TooMany(path, lineNumber, "menus of its boards (each board's counted apart)",
                         kMaxBoardMenus);
         }
       }
-      if (IsMenuTitleLine(shape)) {
+      if (IsMenuTitleLine(shape) ||
+          (shape.keyParts.size() == 3 && shape.keyParts[0] == u"menu" &&
+           shape.lineState == Checked && EndsInSuffixOf(shape, 2, system))) {
         if (const auto title = TextAfterKey(line, shape)) {
           table.RecordMenuTitle(shape.keyParts[1], *title);
         }
@@ -177,14 +190,14 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
 }
 
 LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                         MessageSink& messages, FileSystem& files) {
+                         MessageSink& messages, FileSystem& files, HostSystem system) {
   std::optional<OpenedBoardFile> opened =
       OpenBoardFile(path, messages, files, ZeroBytes::RefusedWhileReading);
   if (!opened) {
     table.Clear();
     return {};
   }
-  return ReadBoardFile(*opened, table, messages, files);
+  return ReadBoardFile(*opened, table, messages, files, system);
 }
 
 }  // namespace trimdeck

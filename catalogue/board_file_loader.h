@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/package_folder.h"
 
 namespace trimdeck {
 
@@ -63,8 +64,12 @@ struct LoadResult {
 //   the line;
 // - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
 //   value) throws InvalidArgumentError naming the line; what was read stays in the table.
+//
+// Labels and titles are those that the IDE shows on `system`: a key with its suffix (.linux,
+// .windows, .macosx) stands for the key itself there, and the last line of a key counts.
 [[nodiscard]] LoadResult LoadBoardFile(const std::filesystem::path& path, BoardTable& table,
-                                       MessageSink& messages, FileSystem& files);
+                                       MessageSink& messages, FileSystem& files,
+                                       HostSystem system = CurrentHostSystem());
 
 // The two steps of LoadBoardFile, for a caller that keeps what it holds when a file is refused
 // before anything of it is read (the window keeps the file it shows).
@@ -84,6 +89,7 @@ struct OpenedBoardFile {
                                                            MessageSink& messages, FileSystem& files,
                                                            ZeroBytes zeroBytes);
 [[nodiscard]] LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table,
-                                       MessageSink& messages, FileSystem& files);
+                                       MessageSink& messages, FileSystem& files,
+                                       HostSystem system = CurrentHostSystem());
 
 }  // namespace trimdeck

@@ -113,16 +113,19 @@ std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
   return ItemAddress{*board, *menuIndex, found};
 }
 
-void BoardTable::SetItemLabel(const ItemAddress& at, std::u16string_view label) {
+void BoardTable::SetItemLabel(const ItemAddress& at, std::u16string_view label, LabelLine from) {
   MenuItemRecord& record = item(at);
-  if (record.hasLabel) return;
+  if (record.labelLine == LabelLine::Active && from != LabelLine::Active) return;
   record.label = m_text.Keep(label);
-  record.hasLabel = true;
+  record.labelLine = from;
 }
 
 void BoardTable::RecordMenuTitle(std::u16string_view menu, std::u16string_view title) {
-  if (m_menuTitles.find(menu) == m_menuTitles.end()) {
+  const auto found = m_menuTitles.find(menu);
+  if (found == m_menuTitles.end()) {
     m_menuTitles.emplace(std::u16string(menu), std::u16string(title));
+  } else {
+    found->second = title;
   }
 }
 

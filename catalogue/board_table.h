@@ -21,14 +21,19 @@ class MessageSink;
 inline constexpr std::u16string_view kMenuItemWithoutBoard =
     u"Data error, menu item without board name";
 
+// Which line gave an item its label: an active line's counts over a commented one's, as only active
+// lines are read by the IDE.
+enum class LabelLine : std::uint8_t { None, Commented, Active };
+
 // The names and labels of records are views of the table's text: valid until the table is cleared.
 // A file holds millions of items at most, so the fields are ordered to leave no padding between
 // them: 40 bytes.
 struct MenuItemRecord {
   std::u16string_view name;
-  // What the IDE shows for the item: the value of its first line of exactly four key parts
-  // (BOARD.menu.MENU.ITEM=label), commented or not; empty, with hasLabel false, where there is
-  // none.
+  // What the IDE shows for the item: the value of its label line (BOARD.menu.MENU.ITEM=label, or
+  // the same key with the suffix of the system it runs on, BOARD.menu.MENU.ITEM.linux=label), the
+  // last active one as the IDE reads them, else the last commented one; empty, with labelLine
+  // None, where there is none.
   std::u16string_view label;
   // The line of the file (counted from 1) that made the item: its first line.
   std::uint32_t line = 0;
@@ -36,11 +41,14 @@ struct MenuItemRecord {
   // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
   // only when the user has checked it since.
   CheckState loadedState = Checked;
-  bool hasLabel = false;
+  LabelLine labelLine = LabelLine::None;
   // The package's author commented the item out (its first line is one of the author's commented
   // lines): no check brings it back.
   bool authorCommented = false;
+
+  [[nodiscard]] bool HasLabel() const noexcept { return labelLine != LabelLine::None; }
 };
+static_assert(sizeof(MenuItemRecord) <= 40, "an item record stays at 40 bytes");
 
 struct MenuRecord {
   std::u16string_view name;
@@ -130,8 +138,9 @@ class BoardTable {
   std::int32_t AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
                            CheckState state, std::size_t line = 0);
 
-  // Gives the item its label, unless it has one.
-  void SetItemLabel(const ItemAddress& at, std::u16string_view label);
+  // Gives the item the label of a label line, which counts over what an earlier line gave unless
+  // that line was active and this one is not (LabelLine).
+  void SetItemLabel(const ItemAddress& at, std::u16string_view label, LabelLine from);
 
   // Records the item under the menu of the first board with this id, creating the menu and the
   // item as needed; an item already recorded keeps its state. Answers where the item stands, or
@@ -141,7 +150,8 @@ class BoardTable {
                                          std::u16string_view item, CheckState state,
                                          MessageSink& messages, std::size_t line = 0);
 
-  // The title of the menu (from its line menu.MENU=title); the first one recorded stands.
+  // The title of the menu (from its line menu.MENU=title); the last one recorded stands, as the
+  // IDE reads a key given twice.
   void RecordMenuTitle(std::u16string_view menu, std::u16string_view title);
   // The menu's recorded title, or nothing.
   [[nodiscard]] std::optional<std::u16string_view> MenuTitle(std::u16string_view menu) const;

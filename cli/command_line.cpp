@@ -106,6 +106,17 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       ->add_flag("--ids", show.ids,
                  "Print only the id of each board, one per line (for shell completion)")
       ->excludes(showJson);
+  static const std::map<std::string, trimdeck::HostSystem> kSystems{
+      {"linux", trimdeck::HostSystem::Linux},
+      {"windows", trimdeck::HostSystem::Windows},
+      {"macosx", trimdeck::HostSystem::MacOS}};
+  showCommand
+      ->add_option_function<std::string>(
+          "--system", [&show](const std::string& name) { show.system = kSystems.at(name); },
+          "Show the labels and titles that the IDE shows on this system (the key suffixes "
+          ".linux, .windows, .macosx); the system trimdeck runs on if not given")
+      ->check(CLI::IsMember({"linux", "windows", "macosx"}))
+      ->option_text("linux|windows|macosx");
 
   trimdeck::cli::ApplyOptions apply;
   std::vector<std::string> checks, unchecks, checkItems, uncheckItems;

@@ -8,11 +8,11 @@
 
 namespace trimdeck::cli {
 
-bool LoadedFile::Load(const std::filesystem::path& path) {
+bool LoadedFile::Load(const std::filesystem::path& path, HostSystem system) {
   messages.file = PathText(path);
   // Where the window's drop handler ends.
   RunToEndOfHandler(messages, [&] {
-    const LoadResult result = LoadBoardFile(path, table, messages, files);
+    const LoadResult result = LoadBoardFile(path, table, messages, files, system);
     filePath = result.path;
     fileStamp = result.stamp;
   });

@@ -5,6 +5,7 @@
 #include "catalogue/board_table.h"
 #include "cli/cli_messages.h"
 #include "platform/file_system.h"
+#include "platform/package_folder.h"
 
 namespace trimdeck::cli {
 
@@ -17,7 +18,7 @@ struct LoadedFile {
   FileStamp fileStamp;
 
   // Loads `path`; answers whether it was read to its end.
-  bool Load(const std::filesystem::path& path);
+  bool Load(const std::filesystem::path& path, HostSystem system = CurrentHostSystem());
   // Says so when a Save of `path` was interrupted and left its copy beside it, and how to put it
   // back: what the file holds may be cut short.
   void ReportInterruptedSave(const std::filesystem::path& path);

@@ -122,7 +122,7 @@ void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete)
 int RunShow(const ShowOptions& options) {
   LoadedFile loaded;
   loaded.ReportInterruptedSave(options.file);
-  const bool complete = loaded.Load(options.file);
+  const bool complete = loaded.Load(options.file, options.system);
   if (options.json) {
     PrintJson(loaded, PathText(options.file), complete);
   } else if (options.ids) {

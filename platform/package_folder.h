@@ -21,6 +21,20 @@ enum class HostSystem { Windows, MacOS, Linux };
 #endif
 }
 
+// The suffix by which Arduino's readers of board files mark a key for one system ("linux",
+// "windows", "macosx"), as in BOARD.menu.MENU.ITEM.linux=label.
+[[nodiscard]] constexpr std::u16string_view SystemSuffix(HostSystem system) {
+  switch (system) {
+    case HostSystem::Windows:
+      return u"windows";
+    case HostSystem::MacOS:
+      return u"macosx";
+    case HostSystem::Linux:
+      return u"linux";
+  }
+  return u"linux";
+}
+
 // The folder where the Arduino IDE keeps its board packages, under the user's home (profile)
 // folder: AppData\Local\Arduino15\packages on Windows, Library/Arduino15/packages on macOS,
 // .arduino15/packages elsewhere. Empty when the home folder is not known.

@@ -171,10 +171,36 @@ TEST_P(ArduinoLoaderTest, ResolvesWhatTrimdeckShowsCheckedAndNothingElse) {
 
 // Packages with the package author's own comments (DxCore), "##" lines and CR LF (CubeCell),
 // blanks around the "=" of an item's label line (STM32F1), and a plain one.
+// The label of every item that trimdeck shows is the loader's own on this system: of a key given
+// twice the last line, a key with this system's suffix as the key itself (the ESP8266 boards'
+// baud items are labelled so).
+TEST_P(ArduinoLoaderTest, LabelsAreTheLoadersOwn) {
+  const nlohmann::json shown = Shown();
+  std::size_t compared = 0;
+  // A few boards of each file: every call of the loader takes a while.
+  for (std::size_t b = 0; b < shown["boards"].size() && b < 4; ++b) {
+    const auto& board = shown["boards"][b];
+    if (!board["checked"]) continue;
+    const std::map<std::string, std::string> resolved = Resolve(board["id"], "");
+    ASSERT_FALSE(resolved.empty()) << board["id"];
+    for (const auto& menu : board["menus"]) {
+      const std::string name = menu["name"];
+      for (const auto& item : menu["items"]) {
+        const auto label = resolved.find("menu." + name + "." + item["name"].get<std::string>());
+        if (label == resolved.end() || item["author_commented"]) continue;
+        EXPECT_EQ(item["label"], label->second) << board["id"] << " " << name;
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Corpus, ArduinoLoaderTest,
                          testing::Values("MCUdude__MiniCore", "SpenceKonde__DxCore",
                                          "HelTecAutomation__CubeCell-Arduino",
-                                         "rogerclarkmelbourne__Arduino_STM32__STM32F1"),
+                                         "rogerclarkmelbourne__Arduino_STM32__STM32F1",
+                                         "esp8266__Arduino"),
                          test::CaseName());
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "catalogue/board_file_loader.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
@@ -131,9 +133,9 @@ TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTimeWithItsLine) {
   EXPECT_EQ(loaded.filePath, path) << "reports do not stop the load";
 }
 
-// What the IDE shows: a menu's title from the first active menu.MENU line, an item's label from
-// its first line of exactly four key parts, commented or not; both as the file has them after the
-// "=" that ends the key.
+// What the IDE shows: a menu's title from the last active menu.MENU line, an item's label from
+// its last line of exactly four key parts, an active one over a commented one; both as the file
+// has them after the "=" that ends the key.
 TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
   LoadText(
       "#menu.cpu=Commented title\n"
@@ -151,7 +153,7 @@ TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
       "b.menu.mem.big=Big\n"
       "menu.flash=Flash Size\n");
   const BoardTable& table = loaded.table;
-  EXPECT_EQ(table.MenuTitle(u"cpu"), u"Processor");
+  EXPECT_EQ(table.MenuTitle(u"cpu"), u"Later title") << "the last of a key counts";
   EXPECT_EQ(table.MenuTitle(u"mem"), std::nullopt) << "a commented title line gives none";
   EXPECT_EQ(table.MenuTitle(u"flash"), u"Flash Size") << "a title line after the board's lines";
 
@@ -161,20 +163,50 @@ TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
     const char16_t* label;
     bool hasLabel;
   } kItems[] = {
-      {u"fast", u"Fast (commented)", true},
-      {u"eq", u"A=B \"q\" 'r'", true},
-      {u"w=1", u"W", true},
-      {u"empty", u"", true},
-      {u"bare", u"", false},
+      {u"fast", u"Fast", true}, {u"eq", u"A=B \"q\" 'r'", true}, {u"w=1", u"W", true},
+      {u"empty", u"", true},    {u"bare", u"", false},
   };
   ASSERT_EQ(cpu.items.size(), std::size(kItems));
   for (std::size_t i = 0; i < std::size(kItems); ++i) {
     SCOPED_TRACE(testing::Message() << "item " << i);
     EXPECT_EQ(cpu.items[i].name, kItems[i].item);
     EXPECT_EQ(cpu.items[i].label, kItems[i].label);
-    EXPECT_EQ(cpu.items[i].hasLabel, kItems[i].hasLabel);
+    EXPECT_EQ(cpu.items[i].HasLabel(), kItems[i].hasLabel);
   }
   EXPECT_EQ(loaded.Board(u"b").menus[1].items[0].label, u"Big");
+}
+
+// A key with a system's suffix is the key itself on that system, and is no label elsewhere; the
+// last line of a key counts, an active one over the commented ones.
+TEST_F(LoaderTest, LabelsAndTitlesAreThoseOfTheSystem) {
+  const std::string text =
+      "menu.UploadSpeed=Upload Speed\n"
+      "menu.UploadSpeed.windows=Upload Speed (COM)\n"
+      "b.name=Board\n"
+      "b.menu.UploadSpeed.921600=921600\n"
+      "b.menu.UploadSpeed.921600.linux=921600 (Linux)\n"
+      "b.menu.UploadSpeed.115200.windows=115200\n"
+      "b.menu.UploadSpeed.115200.macosx=115200 (Mac)\n"
+      "b.menu.UploadSpeed.115200.upload.speed=115200\n"
+      "b.menu.LED.x=Old\n"
+      "b.menu.LED.x=New\n"
+      "#b.menu.LED.x=Commented\n";
+  for (const auto& [system, speed921600, speed115200, title] :
+       {std::tuple{HostSystem::Linux, u"921600 (Linux)", u"", u"Upload Speed"},
+        std::tuple{HostSystem::Windows, u"921600", u"115200", u"Upload Speed (COM)"},
+        std::tuple{HostSystem::MacOS, u"921600", u"115200 (Mac)", u"Upload Speed"}}) {
+    SCOPED_TRACE(ToBytes(SystemSuffix(system)));
+    path = dir / "boards.txt";
+    test::WriteFile(path, text);
+    ASSERT_FALSE(
+        LoadBoardFile(path, loaded.table, loaded.messages, loaded.files, system).path.empty());
+    const MenuRecord& speeds = loaded.table.board(0).menus[0];
+    EXPECT_EQ(speeds.items[0].label, speed921600);
+    EXPECT_EQ(speeds.items[1].label, speed115200);
+    EXPECT_EQ(speeds.items[1].HasLabel(), system != HostSystem::Linux);
+    EXPECT_EQ(loaded.table.MenuTitle(u"UploadSpeed"), title);
+    EXPECT_EQ(loaded.table.board(0).menus[1].items[0].label, u"New");
+  }
 }
 
 TEST_F(LoaderTest, DuplicateIdGivesTwoRowsAndTheFirstGetsTheItems) {

@@ -130,12 +130,13 @@ TEST_F(BoardTableTest, AddMenuItemAnswersWhereTheItemStands) {
       << "the report names the line it is about";
 }
 
-TEST_F(BoardTableTest, FirstTitleOfAMenuStands) {
+// A key given twice: the last value counts, as the IDE reads it.
+TEST_F(BoardTableTest, LastTitleOfAMenuStands) {
   EXPECT_EQ(table.MenuTitle(u"cpu"), std::nullopt);
   table.RecordMenuTitle(u"cpu", u"Processor");
   table.RecordMenuTitle(u"cpu", u"CPU");
   table.RecordMenuTitle(u"flash", u"");
-  EXPECT_EQ(table.MenuTitle(u"cpu"), u"Processor");
+  EXPECT_EQ(table.MenuTitle(u"cpu"), u"CPU");
   EXPECT_EQ(table.MenuTitle(u"flash"), u"") << "an empty title is a title";
   EXPECT_EQ(table.MenuTitle(u"CPU"), std::nullopt);
 }

@@ -532,6 +532,21 @@ TEST_F(CliTest, ReportsAboutCommentedLinesAreListedNotPrinted) {
   EXPECT_EQ(json["reports"][0]["line"], 13);
 }
 
+// The labels are those that the IDE shows on the system that --system names.
+TEST_F(CliTest, ShowGivesTheLabelsOfTheSystemItNames) {
+  WriteFile(file, "b.name=B\nb.menu.m.x.windows=On Windows\nb.menu.m.x.linux=On Linux\n");
+  for (const auto& [system, label] :
+       {std::pair{"linux", "On Linux"}, std::pair{"windows", "On Windows"},
+        std::pair{"macosx", ""}}) {
+    const CliRun run = Cli({"show", "--system", system, file.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("[x] x" + std::string(*label ? "  " : "") + label + "\n"),
+              std::string::npos)
+        << system << ": " << run.out;
+  }
+  EXPECT_EQ(Cli({"show", "--system", "dos", file.string()}).status, 2);
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };

@@ -41,8 +41,8 @@ const CorpusCase kCorpus[] = {
     {"arduino__ArduinoCore-samd", 18, 0, 0, nullptr, nullptr, 0},
     {"earlephilhower__arduino-pico", 151, 11639, 11639, u"amken_bunny", u"flash", 132},
     {"earlephilhower__arduino-pico@bbd6505", 133, 9706, 9706, u"amken_bunny", u"flash", 132},
-    {"esp8266__Arduino", 39, 3354, 3198, u"generic", u"lvl", 32},
-    {"esp8266__Arduino@210897e", 38, 3083, 2931, u"generic", u"lvl", 32},
+    {"esp8266__Arduino", 39, 3354, 3276, u"generic", u"lvl", 32},
+    {"esp8266__Arduino@210897e", 38, 3083, 3007, u"generic", u"lvl", 32},
     // Two items' label lines have a blank before the "=" (".original = Original (17k RAM...)"):
     // each is one item with its property lines, as the IDE reads them, not an item of its own.
     {"rogerclarkmelbourne__Arduino_STM32__STM32F1", 13, 208, 208, u"mapleMini", u"opt", 9},
@@ -93,7 +93,7 @@ TEST_P(CorpusTest, LoadsEveryBoardAndItemWithoutAReport) {
     EXPECT_EQ(loaded.boardRows.rows[i].checked, board.state == Checked);
     for (const MenuRecord& menu : board.menus) {
       items += menu.items.size();
-      for (const MenuItemRecord& item : menu.items) labelled += item.hasLabel;
+      for (const MenuItemRecord& item : menu.items) labelled += item.HasLabel();
       if (!biggest || menu.items.size() > biggest->items.size()) {
         biggest = &menu;
         biggestBoard = i;

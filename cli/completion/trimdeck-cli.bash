@@ -6,7 +6,7 @@
 # Options that take values, with how many.
 _trimdeck_cli_values() {
   case $1 in
-    --check | --uncheck | --only | --selection | --new-boards | -o | --output | --data-dir | --sketchbook) echo 1 ;;
+    --check | --uncheck | --only | --selection | --new-boards | --system | -o | --output | --data-dir | --sketchbook) echo 1 ;;
     --check-item | --uncheck-item) echo 3 ;;
     *) echo 0 ;;
   esac
@@ -106,6 +106,7 @@ _trimdeck_cli() {
         fi
         ;;
       --new-boards) COMPREPLY=($(compgen -W "keep uncheck" -- "$cur")) ;;
+      --system) COMPREPLY=($(compgen -W "linux windows macosx" -- "$cur")) ;;
       --data-dir | --sketchbook)
         compopt -o filenames 2>/dev/null || true
         local IFS=$'\n'
@@ -123,7 +124,7 @@ _trimdeck_cli() {
   local options
   case $command in
     "") options="show apply export recover restore list reapply autostart -h --help --version" ;;
-    show) options="--json --ids -h --help" ;;
+    show) options="--json --ids --system -h --help" ;;
     apply) options="--check --uncheck --check-item --uncheck-item --only --check-all --uncheck-all
                     --allow-empty-menus --selection --remembered --new-boards --dry-run -h --help" ;;
     export) options="-o --output -h --help" ;;
