@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # trimdeck-cli.exe under Wine gives what the Linux build gives, for every real board file: the
-# same `show --json` but the path, the same `show`, and an `apply` that leaves the same bytes,
-# with the backup of the original and no temporary copy.
+# same `show --json` but the path, the same `show` (the Linux build asked for the labels that the
+# IDE shows on Windows, which the Windows build shows by itself), and an `apply` that leaves the
+# same bytes, with the backup of the original and no temporary copy.
 # Skipped (exit status 77) without the real board files.
 #   same_as_linux.sh LINUX_CLI WINDOWS_CLI WORK_FOLDER SOURCE_DIR [CORPUS_SETTING]
 set -euo pipefail
@@ -18,10 +19,11 @@ for folder in "$corpus"/*/; do
   [ -f "$file" ] || continue
   # The first board of the file, unchecked by the apply below.
   board=$("$linux" show "$file" 2>/dev/null | awk '/^\[/ && !found { print $2; found = 1 }' || true)
-  "$linux" show --json "$file" 2>/dev/null | grep -v '^  "file": ' >"$work/$name.linux.json" || true
+  "$linux" show --json --system windows "$file" 2>/dev/null | grep -v '^  "file": ' \
+    >"$work/$name.linux.json" || true
   "$wine" "$windows" show --json "$file" 2>/dev/null | grep -v '^  "file": ' >"$work/$name.windows.json" || true
   cmp -s "$work/$name.linux.json" "$work/$name.windows.json" || fail "$name: show --json differs"
-  cmp -s <("$linux" show "$file" 2>&1) <("$wine" "$windows" show "$file" 2>&1) ||
+  cmp -s <("$linux" show --system windows "$file" 2>&1) <("$wine" "$windows" show "$file" 2>&1) ||
     fail "$name: show differs"
   for system in linux windows; do
     mkdir -p "$work/$system/$name"
