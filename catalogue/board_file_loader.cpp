@@ -18,8 +18,10 @@ namespace {
 
 constexpr char kEndMark = 0x1A;
 
+// Whether the IDE reads the line as a comment: its first character but blanks is a "#".
 bool IsCommented(std::u16string_view line) {
-  return !line.empty() && line.front() == u'#';
+  const std::size_t first = line.find_first_not_of(u" \t\v\f\r");
+  return first != std::u16string_view::npos && line[first] == u'#';
 }
 
 // Whether each line of `reader`'s text is commented out, by place.

@@ -24,9 +24,13 @@ std::u16string_view TrimEnd(std::u16string_view text) {
   return text;
 }
 
-std::u16string_view Trim(std::u16string_view text) {
+std::u16string_view TrimStart(std::u16string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  return TrimEnd(text);
+  return text;
+}
+
+std::u16string_view Trim(std::u16string_view text) {
+  return TrimEnd(TrimStart(text));
 }
 
 }  // namespace
@@ -96,17 +100,23 @@ bool ReadLineShape(std::u16string_view line, LineShape& shape) {
   shape.value.reset();
   if (shape.IsNameLine()) shape.value = TextAfterKey(line, shape);
 
-  const std::u16string_view first = shape.keyParts[0];
-  if (!first.empty() && first.front() == u'#') {
-    shape.boardIdStorage.assign(first);
-    std::erase(shape.boardIdStorage, u'#');
-    shape.boardId = shape.boardIdStorage;
-    shape.lineState = Unchecked;
-  } else {
-    shape.boardId = first;
-    shape.lineState = Checked;
-  }
+  shape.keyParts[0] = TrimStart(shape.keyParts[0]);
+  bool commented = false;
+  shape.boardId = BoardIdOf(shape.keyParts[0], shape.boardIdStorage, commented);
+  shape.lineState = commented ? Unchecked : Checked;
   return true;
+}
+
+std::u16string_view BoardIdOf(std::u16string_view firstPart, std::u16string& storage,
+                              bool& commented) {
+  firstPart = TrimStart(firstPart);
+  commented = !firstPart.empty() && firstPart.front() == u'#';
+  if (!commented) return firstPart;
+  storage.assign(firstPart);
+  std::erase(storage, u'#');
+  const std::size_t start = storage.find_first_not_of(u" \t\v\f\r");
+  storage.erase(0, std::min(start, storage.size()));
+  return storage;
 }
 
 }  // namespace trimdeck

@@ -19,7 +19,8 @@ struct LineShape {
   std::u16string_view boardId;  // key part 0, without its "#"s if it begins with one
   // Where the "=" that ends the key stands, when the key had no quotes; else unknown (npos).
   std::size_t plainKeyEnd = std::u16string_view::npos;
-  CheckState lineState = Checked;  // Unchecked when key part 0 begins with "#"
+  // Unchecked when key part 0 begins with "#" (after the blanks before it, which belong to no key)
+  CheckState lineState = Checked;
 
   // Two key parts, the second "name": the line that names a board.
   [[nodiscard]] bool IsNameLine() const {
@@ -46,6 +47,13 @@ struct LineShape {
 // The same for a line that ReadLineShape has just read into `shape`.
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,
                                                               const LineShape& shape);
+
+// The board id of a line whose key begins with `firstPart`, as Arduino's readers find it: without
+// the blanks before the key (they trim a line first), and of a commented line ("#" first), without
+// its "#"s and the blanks after them. `commented` says which; `storage` holds an id that is no view
+// of `firstPart`.
+[[nodiscard]] std::u16string_view BoardIdOf(std::u16string_view firstPart, std::u16string& storage,
+                                            bool& commented);
 
 // Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
 // its key, the line's first field when SplitFields cuts it at "=", must have two parts or more

@@ -4,6 +4,7 @@
 
 #include "catalogue/board_table.h"
 #include "catalogue/key_scan.h"
+#include "catalogue/line_steps.h"
 
 namespace trimdeck {
 
@@ -32,12 +33,8 @@ bool ChangedBoards::KeepsLine(std::u16string_view line) {
   // before that ".", as the line steps find it; a line whose key has no "." at all is no board's.
   const std::size_t i = NextKeyMark(line, 0);
   if (i != std::u16string_view::npos && line[i] == u'.') {
-    std::u16string_view id = line.substr(0, i);
-    if (!id.empty() && id.front() == u'#') {
-      m_id.assign(id);
-      std::erase(m_id, u'#');
-      id = m_id;
-    }
+    bool commented = false;
+    const std::u16string_view id = BoardIdOf(line.substr(0, i), m_id, commented);
     const auto board = m_table.FindBoardById(id);
     return !board || !m_changed[static_cast<std::size_t>(*board)];
   }

@@ -215,10 +215,10 @@ TEST(LoginLogTest, NeverWritesThroughWhatIsNotItsOwnFile) {
   EXPECT_TRUE(fs::is_directory(log));
   // A folder that cannot be made is named, with the system's reason.
   test::WriteFile(dir / "state", "a file where the folder goes");
-  EXPECT_EQ(AppendToLoginLog(files, dir / "state" / "trimdeck" / "reapply.log", {"1 a:b 1.0: x"})
-                .rfind("its folder " + (dir / "state" / "trimdeck").string() + " cannot be made: ",
-                       0),
-            0u);
+  EXPECT_EQ(
+      AppendToLoginLog(files, dir / "state" / "trimdeck" / "reapply.log", {"1 a:b 1.0: x"})
+          .rfind("its folder " + (dir / "state" / "trimdeck").string() + " cannot be made: ", 0),
+      0u);
 }
 
 #if !defined(_WIN32)

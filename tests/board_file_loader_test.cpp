@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"blanks_around_equals", "uno.name \t= Arduino Uno \t", u"uno", u"Arduino Uno",
                  true},
         NameCase{"quotes_in_the_value", "uno.name='A' = \"B\"", u"uno", u"'A' = \"B\"", true},
-        NameCase{"hash_then_space", "# uno.name=X", u" uno", u"X", false},
+        // Blanks before a key, or after a comment's "#", are no part of it.
+        NameCase{"hash_then_space", "# uno.name=X", u"uno", u"X", false},
+        NameCase{"blank_then_key", " uno.name=X", u"uno", u"X", true},
         NameCase{"byte_order_mark", "\xEF\xBB\xBFuno.name=X", u"\u00EF\u00BB\u00BFuno", u"X", true},
         NameCase{"utf8_as_bytes", "c.name=Caf\xC3\xA9", u"c", u"Caf\u00C3\u00A9", true}),
     test::CaseName());
@@ -125,7 +127,7 @@ TEST_F(LoaderTest, LinesOfOtherShapesCreateNoBoard) {
 
 // A commented line is none that the IDE reads: its report is a note, which interrupts nobody.
 TEST_F(LoaderTest, MenuItemOfAnUnknownIdReportsEachTimeWithItsLine) {
-  LoadText("# uno.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n#uno.menu.cpu.c=C\n");
+  LoadText("#dos.name=X\nuno.menu.cpu.a=A\n\nuno.menu.cpu.b=B\n#uno.menu.cpu.c=C\n");
   const Message report{std::u16string(kMenuItemWithoutBoard), MessageKind::Warning, 2};
   EXPECT_EQ(loaded.messages.messages,
             (std::vector<Message>{

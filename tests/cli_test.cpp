@@ -547,6 +547,27 @@ TEST_F(CliTest, ShowGivesTheLabelsOfTheSystemItNames) {
   EXPECT_EQ(Cli({"show", "--system", "dos", file.string()}).status, 2);
 }
 
+// Blanks before a key belong to no key, as Arduino's readers trim a line: " a.name=A" names board
+// a, whose lines a Save comments out and gives back; a line whose first character but blanks is a
+// "#" is the package author's comment.
+TEST_F(CliTest, BlanksBeforeAKeyBelongToNoKey) {
+  const std::string text = " a.name=A\r\n\ta.menu.m.i=I\r\n \t#b.name=B\r\nc.name=C\r\n";
+  WriteFile(file, text);
+  const CliRun shown = Cli({"show", file.string()});
+  EXPECT_EQ(shown.out,
+            "[x] a  A\n"
+            "      menu m\n"
+            "        [x] i  I\n"
+            "[#] b  B\n"
+            "[x] c  C\n")
+      << shown.err;
+  EXPECT_EQ(Cli({"apply", file.string(), "--check", "b"}).status, 1) << "the author's";
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "a"}).status, 0);
+  EXPECT_EQ(ReadFile(file), "# a.name=A\r\n#\ta.menu.m.i=I\r\n \t#b.name=B\r\nc.name=C\r\n");
+  ASSERT_EQ(Cli({"apply", file.string(), "--check-all"}).status, 0);
+  EXPECT_EQ(ReadFile(file), text);
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };

@@ -41,9 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"two_hashes", u"##uno.name=X", Shape::NameLine, u"uno", Unchecked},
         LineCase{"hash_inside_commented_id", u"#u#no.name=X", Shape::NameLine, u"uno", Unchecked},
         LineCase{"hash_inside_active_id", u"uno#2.name=X", Shape::NameLine, u"uno#2", Checked},
-        // Nothing is trimmed.
-        LineCase{"hash_then_space", u"# uno.name=X", Shape::NameLine, u" uno", Unchecked},
-        LineCase{"space_then_hash", u" #uno.name=X", Shape::NameLine, u" #uno", Checked},
+        // Blanks before a key are no part of it, as Arduino's readers trim a line first; nor are
+        // those after a comment's "#".
+        LineCase{"hash_then_space", u"# uno.name=X", Shape::NameLine, u"uno", Unchecked},
+        LineCase{"space_then_hash", u" #uno.name=X", Shape::NameLine, u"uno", Unchecked},
+        LineCase{"blanks_before_the_key", u" \tuno.name=X", Shape::NameLine, u"uno", Checked},
         LineCase{"name_is_case_sensitive", u"uno.Name=X", Shape::OtherBoardLine, u"uno", Checked},
         LineCase{"three_parts", u"uno.name.extra=X", Shape::OtherBoardLine, u"uno", Checked},
         LineCase{"menu_title", u"uno.menu.cpu=Processor", Shape::OtherBoardLine, u"uno", Checked},

@@ -23,8 +23,9 @@ bool IsBlankAroundEquals(char16_t c) {
 
 // The line steps by the letter: the line holds "=" and "."; its key, field 0 of the cut at "=",
 // has two parts or more when cut at ".", the last without the blanks before the "="; the board id
-// is part 0 without "#"s when it begins with one; a name line's value is the rest of the line after
-// the first "=" that cuts, without the blanks around it.
+// is part 0 without the blanks before it, and without "#"s and the blanks after them when it
+// begins with one (Arduino's readers trim a line first); a name line's value is the rest of the
+// line after the first "=" that cuts, without the blanks around it.
 void CheckLineSteps(const std::u16string& line) {
   LineShape shape;
   const bool taken = ReadLineShape(line, shape);
@@ -40,12 +41,17 @@ void CheckLineSteps(const std::u16string& line) {
   if (parts.size() >= 2) {
     std::u16string& last = parts.back();
     while (!last.empty() && IsBlankAroundEquals(last.back())) last.pop_back();
+    std::u16string& first = parts.front();
+    while (!first.empty() && IsBlankAroundEquals(first.front())) first.erase(0, 1);
   }
   if (!std::equal(shape.keyParts.begin(), shape.keyParts.end(), parts.begin(), parts.end()))
     Fail("the key parts differ from SplitFields's");
   std::u16string id = parts[0];
   const bool commented = !id.empty() && id.front() == u'#';
-  if (commented) std::erase(id, u'#');
+  if (commented) {
+    std::erase(id, u'#');
+    while (!id.empty() && IsBlankAroundEquals(id.front())) id.erase(0, 1);
+  }
   if (shape.boardId != id || (shape.lineState == Unchecked) != commented)
     Fail("the board id or the line state differ from the rule's");
   if (shape.IsNameLine()) {

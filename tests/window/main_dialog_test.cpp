@@ -754,7 +754,7 @@ class MainDialogTest : public QObject {
   }
 
   void aLoadShowsEachReportOnce() {
-    m_ui->Drop(Fixture("# a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nc.menu.m.i=I\n"));
+    m_ui->Drop(Fixture("#z.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\nc.menu.m.i=I\n"));
     QCOMPARE(m_ui->MessageTexts(),
              QStringList{QStringLiteral(
                  "Data error, menu item without board name: 3 lines of boards.txt (2, 3, 5) name "
