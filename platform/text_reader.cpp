@@ -58,14 +58,15 @@ bool TextReader::ReadLine(std::u16string& line) {
   line.clear();
   m_lineEndedWithLf = false;
   m_lineEndedWithCrLf = false;
+  m_lineEndedWithCr = false;
   m_lineBytes.reset();
   if (m_finished) return false;
   bool any = false;        // whether this line has begun: a final line may be empty but for a CR
-  bool pendingCr = false;  // a CR whose fate depends on the next byte
+  bool pendingCr = false;  // a CR that ends the line, alone or with the LF after it
   while (true) {
     if (m_position == m_end && !Fill()) {
       m_finished = true;
-      if (pendingCr) line.push_back(u'\r');
+      m_lineEndedWithCr = pendingCr;
       return any;
     }
     const char* data = m_buffer.data();
@@ -103,8 +104,9 @@ bool TextReader::ReadLine(std::u16string& line) {
         return true;  // a CR just before the LF is part of the line end, not of the line
       }
       if (pendingCr) {
-        line.push_back(u'\r');
-        pendingCr = false;
+        // A CR not followed by LF ends the line; this byte begins the next one.
+        m_lineEndedWithCr = true;
+        return true;
       }
       if (c == kEndMark) {
         m_finished = true;

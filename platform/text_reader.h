@@ -13,8 +13,8 @@ namespace trimdeck {
 
 // Reads 8-bit text line by line, by the rules that the loader and the saver share:
 // - each byte becomes the character of the same value (no code page, no byte-order mark);
-// - CR LF is read as LF; a CR not followed by LF stays in the line;
-// - a line ends at LF, which is not part of it; text after the last LF is a final line;
+// - a line ends at CR LF, at LF, or at a CR not followed by LF, as Arduino's readers end lines;
+//   the line end is not part of the line; text after the last line end is a final line;
 // - lines have no length limit;
 // - the byte 0x1A ends the text: it and what follows are not read as lines, but stay available
 //   through CopyRest so that a rewrite can carry them through unchanged;
@@ -35,11 +35,12 @@ class TextReader {
   [[nodiscard]] bool ReadString(std::u16string& line);
 
   // After ReadString answered true: the bytes that ended that line as the text holds them, "\r\n",
-  // "\n", or none at the end of the text; a rewrite writes the same after the line.
+  // "\n", "\r", or none at the end of the text; a rewrite writes the same after the line.
   [[nodiscard]] std::string_view LineEnd() const noexcept {
-    return m_lineEndedWithCrLf
-               ? std::string_view("\r\n", 2)
-               : (m_lineEndedWithLf ? std::string_view("\n", 1) : std::string_view());
+    if (m_lineEndedWithCrLf) return {"\r\n", 2};
+    if (m_lineEndedWithLf) return {"\n", 1};
+    if (m_lineEndedWithCr) return {"\r", 1};
+    return {};
   }
 
   // After ReadString answered true: the bytes that the line was read from, when they stood
@@ -75,6 +76,7 @@ class TextReader {
   bool m_endedAtMark = false;
   bool m_lineEndedWithLf = false;
   bool m_lineEndedWithCrLf = false;
+  bool m_lineEndedWithCr = false;
   std::size_t m_maxLine = static_cast<std::size_t>(-1);
   std::uint64_t m_maxBytes = static_cast<std::uint64_t>(-1);
   std::uint64_t m_bytesRead = 0;

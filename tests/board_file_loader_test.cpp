@@ -242,10 +242,10 @@ TEST_F(LoaderTest, EndMarkEndsTheReading) {
   EXPECT_EQ(loaded.filePath, path);
 }
 
-TEST_F(LoaderTest, CrOnlyLineEndsMakeOneLine) {
+// A CR alone ends a line, as Arduino's readers read it (files written on old Macs).
+TEST_F(LoaderTest, CrOnlyLineEndsEndLines) {
   LoadText("a.name=A\rb.name=B\r");
-  ASSERT_EQ(loaded.boardRows.rows.size(), 1u);
-  EXPECT_EQ(loaded.boardRows.rows[0].text, u"A\rb.name=B") << "the rest of the line after the key";
+  EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"A", true}, {u"B", true}}));
 }
 
 TEST_F(LoaderTest, ZeroByteRefusesTheWholeFile) {

@@ -568,6 +568,17 @@ TEST_F(CliTest, BlanksBeforeAKeyBelongToNoKey) {
   EXPECT_EQ(ReadFile(file), text);
 }
 
+// A CR alone ends a line, as Arduino's readers read it: unchecking a board whose lines follow
+// lone CRs comments them out, each keeping its own line end, and checking it gives the file back.
+TEST_F(CliTest, ALoneCrEndsALine) {
+  const std::string text = "a.name=A\rb.name=B\rb.menu.m.i=I\r\nc.name=C";
+  WriteFile(file, text);
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b"}).status, 0);
+  EXPECT_EQ(ReadFile(file), "a.name=A\r#b.name=B\r#b.menu.m.i=I\r\nc.name=C");
+  ASSERT_EQ(Cli({"apply", file.string(), "--check", "b"}).status, 0);
+  EXPECT_EQ(ReadFile(file), text);
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };

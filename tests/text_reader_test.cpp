@@ -63,9 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"text_after_last_lf_is_a_line", "a\nb", {u"a", u"b"}, ""},
                     ReadCase{"empty_lines_kept", "\n\na\n", {u"", u"", u"a"}, ""},
                     ReadCase{"crlf_read_as_lf", "a\r\nb\r\n", {u"a", u"b"}, ""},
-                    ReadCase{"lone_cr_stays", "a\rb\n", {u"a\rb"}, ""},
-                    ReadCase{"cr_only_endings_are_one_line", "a\rb\r", {u"a\rb\r"}, ""},
-                    ReadCase{"cr_cr_lf_keeps_one_cr", "a\r\r\n", {u"a\r"}, ""},
+                    // A CR alone ends a line, as Arduino's readers read it.
+                    ReadCase{"lone_cr_ends_a_line", "a\rb\n", {u"a", u"b"}, ""},
+                    ReadCase{"cr_only_endings", "a\rb\r", {u"a", u"b"}, ""},
+                    ReadCase{"cr_then_cr_lf", "a\r\r\n", {u"a", u""}, ""},
                     ReadCase{"bytes_become_latin1", "Caf\xC3\xA9\n", {u"Caf\u00C3\u00A9"}, ""},
                     ReadCase{"byte_order_mark_is_text",
                              "\xEF\xBB\xBFu.name=U\n",
@@ -84,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                              {},
                              "\x1A"
                              "a\n"},
-                    ReadCase{"cr_before_end_mark_stays", "a\r\x1A", {u"a\r"}, "\x1A"},
+                    ReadCase{"cr_before_end_mark_ends_the_line", "a\r\x1A", {u"a"}, "\x1A"},
                     ReadCase{"zero_after_end_mark_is_not_read", "a\x1A\0b"s, {u"a"}, "\x1A\0b"s}),
     test::CaseName());
 
 // A rewrite writes each line's own line end after it; a CR LF split between two reads is one.
 TEST(TextReaderTest, EachLineTellsItsLineEnd) {
-  const std::string bytes = "a\r\nb\nc\r\r\nd";
-  const std::vector<std::string_view> ends = {"\r\n", "\n", "\r\n", ""};
+  const std::string bytes = "a\r\nb\nc\r\r\nd\re";
+  const std::vector<std::string_view> ends = {"\r\n", "\n", "\r", "\r\n", "\r", ""};
   for (const bool oneByteAtATime : {false, true}) {
     SCOPED_TRACE(oneByteAtATime ? "one byte at a time" : "whole buffer");
     MemorySource whole(bytes);
