@@ -27,16 +27,20 @@ LineAction DecideLine(std::u16string_view line, std::size_t lineNumber, const Bo
   if (!board) return LineAction::Keep;
   const BoardRecord& record = table.board(*board);
 
-  LineAction action;
+  // An item's line follows the item's check while its board is checked. It follows the board's
+  // where no check of the item can change it: the item was commented out by the package's author
+  // (its other lines may still be active, and stay so with their board), or the table holds no
+  // such item (its line stands before the board's name line, where the IDE reads it all the same).
+  LineAction action = ByState(record.state, record.loadedState, commented);
   if (shape.IsMenuItemLine() && record.state == Checked) {
     const auto menu = table.FindMenu(*board, shape.keyParts[2]);
-    if (!menu) return LineAction::Keep;
-    const auto item = table.FindMenuItem(*board, *menu, shape.keyParts[3]);
-    if (!item) return LineAction::Keep;
-    const MenuItemRecord& itemRecord = record.menus[*menu].items[*item];
-    action = ByState(itemRecord.state, itemRecord.loadedState, commented);
-  } else {
-    action = ByState(record.state, record.loadedState, commented);
+    const auto item = menu ? table.FindMenuItem(*board, *menu, shape.keyParts[3]) : std::nullopt;
+    if (item) {
+      const MenuItemRecord& itemRecord = record.menus[*menu].items[*item];
+      if (!itemRecord.authorCommented) {
+        action = ByState(itemRecord.state, itemRecord.loadedState, commented);
+      }
+    }
   }
   if (action == LineAction::Uncomment && table.IsAuthorCommentedLine(lineNumber)) {
     return LineAction::Keep;

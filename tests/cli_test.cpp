@@ -579,6 +579,24 @@ TEST_F(CliTest, ALoneCrEndsALine) {
   EXPECT_EQ(ReadFile(file), text);
 }
 
+// Unchecking a board and checking everything again gives the untouched file back, byte for byte,
+// also where an item's label line was commented by the package's author but its other lines are
+// active, and where a board's lines stand before its name line.
+TEST_F(CliTest, UncheckingABoardAndCheckingAllGivesTheFileBack) {
+  for (const std::string& text :
+       {std::string("menu.cpu=P\na.name=A\na.menu.cpu.x=X\n#a.menu.cpu.y=Y\n"
+                    "a.menu.cpu.y.build.mcu=my\nb.name=B\n"),
+        std::string("a.build.x=1\na.menu.m.i=I\na.name=A\na.menu.m.j=J\nb.name=B\n")}) {
+    SCOPED_TRACE(text);
+    WriteFile(file, text);
+    std::filesystem::remove(dir / "boards.txt.original");
+    ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "a"}).status, 0);
+    EXPECT_EQ(ReadFile(file).find("\na."), std::string::npos) << "every line of a is commented";
+    ASSERT_EQ(Cli({"apply", file.string(), "--check-all"}).status, 0);
+    EXPECT_EQ(ReadFile(file), text);
+  }
+}
+
 // A backup or copy that is the board file under another name is no copy of it: written onto the
 // file, it would empty both. Neither recover nor restore (nor a Save) writes then.
 enum class Link { Hard, SymbolicToFile, SymbolicFromFile };

@@ -112,9 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                     u"b1.build.f=16"},
         RewriteCase{"untouched_unchecked_item_keeps_its_active_line",
                     u"b1.menu.cpu.fast.build.f=16", kOn, kOff, u"b1.menu.cpu.fast.build.f=16"},
-        // What the table does not hold is never changed.
+        // An item line that the table holds no item for (it stood before its board's name line)
+        // follows its board, as the IDE reads it as the board's.
         RewriteCase{"unknown_item_of_checked_board", u"#b1.menu.cpu.slow=Slow", kTurnedOn, kOn,
-                    u"#b1.menu.cpu.slow=Slow"},
+                    u"b1.menu.cpu.slow=Slow"},
+        // What the table does not hold is never changed.
         RewriteCase{"unknown_board", u"b9.name=Other", kTurnedOff, {}, u"b9.name=Other"},
         RewriteCase{"ids_compare_case_sensitively",
                     u"B1.name=Board One",
