@@ -47,7 +47,10 @@ std::string ReadLoginLog(FileSystem& files, const std::filesystem::path& log, st
   }
   text.resize(filled);
   // The line that the cut went through is not a line of the log.
-  if (cut) text.erase(0, std::min(text.size(), text.find('\n') + 1));
+  if (cut) {
+    const std::size_t end = text.find('\n');
+    text.erase(0, end == std::string::npos ? text.size() : end + 1);
+  }
   return text;
 }
 
