@@ -20,6 +20,8 @@ constexpr char kEndMark = 0x1A;
 
 // Whether the IDE reads the line as a comment: its first character but blanks is a "#".
 bool IsCommented(std::u16string_view line) {
+  if (line.empty() || line.front() == u'#') return !line.empty();
+  if (line.front() != u' ' && line.front() != u'\t') return false;  // most lines: one look
   const std::size_t first = line.find_first_not_of(u" \t\v\f\r");
   return first != std::u16string_view::npos && line[first] == u'#';
 }

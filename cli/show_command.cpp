@@ -1,5 +1,6 @@
 #include "cli/show_command.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -23,16 +24,34 @@ const char* Box(const Record& record) {
   return record.state == Checked ? "[x] " : "[ ] ";
 }
 
-// "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
-// Names and labels are the file's bytes, with their control characters escaped.
-void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label) {
-  std::string bytes;
-  AppendBytes(name, bytes);
-  if (!label.empty()) {
-    bytes += "  ";
-    AppendBytes(label, bytes);
+// The file's bytes of a name or a label, with their control characters escaped. Names that hold
+// one are rare: the bytes are escaped only where one is found.
+void AppendShown(std::u16string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  // The bytes as AppendBytes gives them, looked at as they are converted: one pass, and without
+  // a branch, so that the compiler takes several characters at a step.
+  const char16_t* from = text.data();
+  char* to = out.data() + start;
+  unsigned any = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = from[i];
+    to[i] = c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
+    any |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c == 0x7F);
   }
-  out += ControlsEscaped(bytes);
+  if (any == 0) return;
+  const std::string raw = out.substr(start);
+  out.resize(start);
+  out += ControlsEscaped(raw);
+}
+
+// "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
+void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label) {
+  AppendShown(name, out);
+  if (!label.empty()) {
+    out += "  ";
+    AppendShown(label, out);
+  }
   out += '\n';
 }
 
@@ -75,9 +94,7 @@ void PrintIds(const BoardTable& table) {
     const BoardRecord& board = table.board(b);
     // Each id once, by its first board, which its lookup finds.
     if (board.authorCommented || table.FindBoardById(board.boardId) != b) continue;
-    std::string id;
-    AppendBytes(board.boardId, id);
-    out += ControlsEscaped(id);
+    AppendShown(board.boardId, out);
     out += '\n';
     if (out.size() >= std::size_t{1} << 16) {
       output.Write(out);
