@@ -18,19 +18,11 @@ namespace {
 
 constexpr char kEndMark = 0x1A;
 
-// Whether the IDE reads the line as a comment: its first character but blanks is a "#".
-bool IsCommented(std::u16string_view line) {
-  if (line.empty() || line.front() == u'#') return !line.empty();
-  if (line.front() != u' ' && line.front() != u'\t') return false;  // most lines: one look
-  const std::size_t first = line.find_first_not_of(u" \t\v\f\r");
-  return first != std::u16string_view::npos && line[first] == u'#';
-}
-
 // Whether each line of `reader`'s text is commented out, by place.
 std::vector<bool> CommentedLines(TextReader& reader) {
   std::vector<bool> commented;
   std::u16string line;
-  while (reader.ReadString(line)) commented.push_back(IsCommented(line));
+  while (reader.ReadString(line)) commented.push_back(IsCommentLine(line));
   return commented;
 }
 
@@ -75,6 +67,12 @@ void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& ta
 // other systems.
 bool EndsInSuffixOf(const LineShape& shape, std::size_t at, HostSystem system) {
   return shape.keyParts.size() == at + 1 && shape.keyParts[at] == SystemSuffix(system);
+}
+
+// An active menu.MENU=title line, or one with the suffix of `system` (menu.MENU.linux=title).
+bool IsTitleLineOn(const LineShape& shape, HostSystem system) {
+  return IsMenuTitleLine(shape) || (shape.keyParts.size() == 3 && shape.keyParts[0] == u"menu" &&
+                                    shape.lineState == Checked && EndsInSuffixOf(shape, 2, system));
 }
 
 void ReadMenuItemLine(std::u16string_view line, const LineShape& shape, std::size_t lineNumber,
@@ -161,7 +159,7 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
   try {
     while (reader.ReadString(line)) {
       ++lineNumber;
-      commented.push_back(IsCommented(line));
+      commented.push_back(IsCommentLine(line));
       if (!ReadLineShape(line, shape)) continue;
       if (shape.IsNameLine()) {
         ReadNameLine(shape, lineNumber, table);
@@ -175,9 +173,7 @@ LoadResult ReadBoardFile(OpenedBoardFile& opened, BoardTable& table, MessageSink
                         kMaxBoardMenus);
         }
       }
-      if (IsMenuTitleLine(shape) ||
-          (shape.keyParts.size() == 3 && shape.keyParts[0] == u"menu" &&
-           shape.lineState == Checked && EndsInSuffixOf(shape, 2, system))) {
+      if (IsTitleLineOn(shape, system)) {
         if (const auto title = TextAfterKey(line, shape)) {
           table.RecordMenuTitle(shape.keyParts[1], *title);
         }

@@ -114,9 +114,15 @@ std::u16string_view BoardIdOf(std::u16string_view firstPart, std::u16string& sto
   if (!commented) return firstPart;
   storage.assign(firstPart);
   std::erase(storage, u'#');
-  const std::size_t start = storage.find_first_not_of(u" \t\v\f\r");
-  storage.erase(0, std::min(start, storage.size()));
+  storage.erase(0, storage.size() - TrimStart(storage).size());
   return storage;
+}
+
+bool IsCommentLine(std::u16string_view line) {
+  if (line.empty() || line.front() == u'#') return !line.empty();
+  if (!IsBlank(line.front())) return false;  // most lines: one look
+  const std::u16string_view rest = TrimStart(line);
+  return !rest.empty() && rest.front() == u'#';
 }
 
 }  // namespace trimdeck

@@ -55,6 +55,9 @@ struct LineShape {
 [[nodiscard]] std::u16string_view BoardIdOf(std::u16string_view firstPart, std::u16string& storage,
                                             bool& commented);
 
+// Whether the IDE reads `line` as a comment: its first character but blanks is a "#".
+[[nodiscard]] bool IsCommentLine(std::u16string_view line);
+
 // Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
 // its key, the line's first field when SplitFields cuts it at "=", must have two parts or more
 // when SplitFields cuts it at ".". Answers false for a line that fails them, which every reader

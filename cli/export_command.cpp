@@ -24,7 +24,7 @@ bool SameFile(FileSystem& files, const std::filesystem::path& output,
   if (!a.empty() && a == b) return true;
   const std::optional<FileStamp> x = files.StampOf(output);
   const std::optional<FileStamp> y = files.StampOf(file);
-  return x && y && x->device == y->device && x->inode == y->inode;
+  return x && y && x->SameFileAs(*y);
 }
 
 }  // namespace

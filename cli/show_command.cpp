@@ -1,9 +1,7 @@
 #include "cli/show_command.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "cli/loaded_file.h"
 #include "cli/standard_output.h"

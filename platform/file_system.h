@@ -50,6 +50,10 @@ struct FileStamp {
   std::int64_t changedNanoseconds = 0;
   bool throughLink = false;  // the path is a symbolic link, and these are of its target
   bool operator==(const FileStamp&) const = default;
+  // Whether both stamps are of one file, by whatever names (a hard link, a symbolic link).
+  [[nodiscard]] bool SameFileAs(const FileStamp& other) const noexcept {
+    return device == other.device && inode == other.inode;
+  }
 };
 
 // The board file opened for its rewrite in place, by FileSystem::OpenRewrite. It was opened

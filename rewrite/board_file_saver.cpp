@@ -117,8 +117,7 @@ bool SaveBoardFile(const std::filesystem::path& filePath, FileStamp& fileStamp, 
   }
   // A hard link (or a symbolic link) that makes the backup the board file itself keeps no copy:
   // the rewrite would change the only original there is.
-  if (backupStamp && backupStamp->device == fileStamp.device &&
-      backupStamp->inode == fileStamp.inode) {
+  if (backupStamp && backupStamp->SameFileAs(fileStamp)) {
     messages.Show(BackupIsTheFileMessage(backupPath));
     return false;
   }

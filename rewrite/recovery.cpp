@@ -96,11 +96,6 @@ std::optional<Likeness> CompareFiles(FileSystem& files, const std::filesystem::p
   return Compare(*a, *b, hashes);
 }
 
-// Whether two stamps are of one file, by whatever names.
-bool OneFile(const FileStamp& a, const FileStamp& b) {
-  return a.device == b.device && a.inode == b.inode;
-}
-
 std::string OneFileMessage(const std::filesystem::path& from, const std::filesystem::path& to) {
   return PathText(from) + " and " + PathText(to) +
          " are one file under two names (a hard link, or a symbolic link of one to the other), "
@@ -136,7 +131,7 @@ std::optional<PutBackFiles> LookAt(FileSystem& files, const std::filesystem::pat
     error = PathText(to) + " is not a regular file";
     return std::nullopt;
   }
-  if (toStamp && OneFile(*fromStamp, *toStamp)) {
+  if (toStamp && fromStamp->SameFileAs(*toStamp)) {
     error = OneFileMessage(from, to);
     return std::nullopt;
   }
