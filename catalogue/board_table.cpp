@@ -41,6 +41,7 @@ void BoardTable::Clear() noexcept {
   m_menus.Clear();
   m_items.Clear();
   m_menuTitles.clear();
+  m_titlesRecorded = 0;
   m_authorLines.clear();
   m_lastBoard = m_lastMenuBoard = m_lastItemBoard = -1;
 }
@@ -121,18 +122,26 @@ void BoardTable::SetItemLabel(const ItemAddress& at, std::u16string_view label, 
 }
 
 void BoardTable::RecordMenuTitle(std::u16string_view menu, std::u16string_view title) {
+  const std::uint32_t order = m_titlesRecorded++;
   const auto found = m_menuTitles.find(menu);
   if (found == m_menuTitles.end()) {
-    m_menuTitles.emplace(std::u16string(menu), std::u16string(title));
+    m_menuTitles.emplace(std::u16string(menu),
+                         detail::MenuTitleEntry{std::u16string(title), order});
   } else {
-    found->second = title;
+    found->second = {std::u16string(title), order};
   }
 }
 
 std::optional<std::u16string_view> BoardTable::MenuTitle(std::u16string_view menu) const {
   const auto found = m_menuTitles.find(menu);
   if (found == m_menuTitles.end()) return std::nullopt;
-  return std::u16string_view(found->second);
+  return std::u16string_view(found->second.title);
+}
+
+std::optional<std::uint32_t> BoardTable::MenuTitleOrder(std::u16string_view menu) const {
+  const auto found = m_menuTitles.find(menu);
+  if (found == m_menuTitles.end()) return std::nullopt;
+  return found->second.order;
 }
 
 CheckState BoardTable::GetBoardState(std::u16string_view boardId) const {

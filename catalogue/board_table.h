@@ -41,10 +41,16 @@ struct MenuItemRecord {
   // The state that the file gave the item when it was loaded; a Save uncomments an item's lines
   // only when the user has checked it since.
   CheckState loadedState = Checked;
-  LabelLine labelLine = LabelLine::None;
+  LabelLine labelLine : 2 = LabelLine::None;
   // The package's author commented the item out (its first line is one of the author's commented
   // lines): no check brings it back.
-  bool authorCommented = false;
+  bool authorCommented : 1 = false;
+  // The item has a label line for the system it was loaded for that the package's author left
+  // active: the IDE offers the item there whenever it is checked.
+  bool labelledHere : 1 = false;
+  // The systems (bits of SystemBit) for which the author left a label line with their suffix
+  // (BOARD.menu.MENU.ITEM.windows=label): where an item is not labelled here, they say why.
+  std::uint8_t labelledFor : 3 = 0;
 
   [[nodiscard]] bool HasLabel() const noexcept { return labelLine != LabelLine::None; }
 };
@@ -63,6 +69,9 @@ struct BoardRecord {
   CheckState state = Checked;
   CheckState loadedState = Checked;  // as MenuItemRecord::loadedState
   bool authorCommented = false;      // as MenuItemRecord::authorCommented, by the name line
+  // The author left the board a hide line (BOARD.hide=true) for the system it was loaded for: the
+  // IDE leaves the board out of its list.
+  bool hidden = false;
 };
 
 // Gives a board or an item `state`, unless it is to be checked and the package's author commented
@@ -89,7 +98,11 @@ struct TextHash {
     return std::hash<std::u16string_view>{}(text);
   }
 };
-using TextMap = std::unordered_map<std::u16string, std::u16string, TextHash, std::equal_to<>>;
+struct MenuTitleEntry {
+  std::u16string title;
+  std::uint32_t order;
+};
+using TitleMap = std::unordered_map<std::u16string, MenuTitleEntry, TextHash, std::equal_to<>>;
 }  // namespace detail
 
 // The boards, menus and items of the loaded file with their check states, and the titles of the
@@ -151,10 +164,13 @@ class BoardTable {
                                          MessageSink& messages, std::size_t line = 0);
 
   // The title of the menu (from its line menu.MENU=title); the last one recorded stands, as the
-  // IDE reads a key given twice.
+  // IDE reads a key given twice, and so does its place among the titles.
   void RecordMenuTitle(std::u16string_view menu, std::u16string_view title);
   // The menu's recorded title, or nothing.
   [[nodiscard]] std::optional<std::u16string_view> MenuTitle(std::u16string_view menu) const;
+  // Where the menu's title was last recorded, counted among all the titles recorded: the IDE
+  // shows a board's menus in this order. Nothing for a menu without a title.
+  [[nodiscard]] std::optional<std::uint32_t> MenuTitleOrder(std::u16string_view menu) const;
 
   [[nodiscard]] CheckState GetBoardState(std::u16string_view boardId) const;
   [[nodiscard]] CheckState GetItemState(std::u16string_view boardId, std::u16string_view menu,
@@ -217,7 +233,8 @@ class BoardTable {
   mutable std::int32_t m_displayNamesIndexed = 0;
   NameIndex m_menus;  // (board, -1, menu name)
   NameIndex m_items;  // (board, menu, item name)
-  detail::TextMap m_menuTitles;
+  detail::TitleMap m_menuTitles;
+  std::uint32_t m_titlesRecorded = 0;
   std::vector<bool> m_authorLines;
   std::vector<bool> m_firstWithId;  // per record: no earlier record has its id
   // The last answers of the lookups: the lines of a board, a menu and an item mostly stand

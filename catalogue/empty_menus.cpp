@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/board_table.h"
+#include "catalogue/ide_offer.h"
 
 namespace trimdeck {
 
@@ -12,19 +13,24 @@ std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table) {
     const BoardRecord& board = table.board(b);
     if (board.state != Checked || table.FindBoardById(board.boardId) != b) continue;
     for (std::int32_t m = 0; m < static_cast<std::int32_t>(board.menus.size()); ++m) {
-      const SegmentedVector<MenuItemRecord>& items = board.menus[m].items;
-      const bool noneChecked = std::none_of(items.begin(), items.end(),
-                                            [](const auto& item) { return item.state == Checked; });
-      if (!noneChecked) continue;
-      const bool alreadyEmpty = board.loadedState == Checked &&
-                                std::none_of(items.begin(), items.end(), [](const auto& item) {
-                                  return item.loadedState == Checked;
-                                });
-      // A menu whose every item the package's author commented out is the author's own: no check
-      // could fill it, and the package's file has it so.
-      const bool authorsEmpty = std::all_of(items.begin(), items.end(),
-                                            [](const auto& item) { return item.authorCommented; });
-      if (!alreadyEmpty && !authorsEmpty) empty.push_back({b, m});
+      const MenuRecord& menu = board.menus[m];
+      // The IDE shows no menu without a title, empty or not.
+      if (!table.MenuTitle(menu.name)) continue;
+      // What the IDE would list in the menu: its offered items that are checked.
+      const auto noneShown = [&](auto stateOf) {
+        return std::none_of(menu.items.begin(), menu.items.end(), [&](const MenuItemRecord& item) {
+          return IsOffered(item) && stateOf(item) == Checked;
+        });
+      };
+      if (!noneShown([](const MenuItemRecord& item) { return item.state; })) continue;
+      const bool alreadyEmpty =
+          board.loadedState == Checked &&
+          noneShown([](const MenuItemRecord& item) { return item.loadedState; });
+      // A menu of which the IDE offers no item is the package's own: no check could fill it, and
+      // the package's file has it so.
+      const bool packagesEmpty = std::none_of(menu.items.begin(), menu.items.end(),
+                                              [](const auto& item) { return IsOffered(item); });
+      if (!alreadyEmpty && !packagesEmpty) empty.push_back({b, m});
     }
   }
   return empty;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/ide_offer.h"
 #include "cli/loaded_file.h"
 #include "cli/standard_output.h"
 #include "platform/path_text.h"
@@ -43,19 +44,27 @@ void AppendShown(std::u16string_view text, std::string& out) {
   out += ControlsEscaped(raw);
 }
 
-// "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label.
-void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label) {
+// "NAME" alone, or "NAME  WHAT THE IDE SHOWS" where the file gives the name a label, and
+// "  (not offered: WHY)" after it where the IDE leaves it out.
+template <typename Why>
+void AppendNamed(std::string& out, std::u16string_view name, std::u16string_view label,
+                 const Why& why) {
   AppendShown(name, out);
   if (!label.empty()) {
     out += "  ";
     AppendShown(label, out);
+  }
+  if (why) {
+    out += "  (not offered: ";
+    AppendShown(why->reason, out);
+    out += ')';
   }
   out += '\n';
 }
 
 // The listing goes out in pieces of 64 KiB: a big package has thousands of rows, and a file at
 // the limits millions, which are never held in memory at once.
-void PrintText(const BoardTable& table) {
+void PrintText(const BoardTable& table, HostSystem system) {
   constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
   StandardOutput output;
   std::string out;
@@ -67,14 +76,19 @@ void PrintText(const BoardTable& table) {
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& board = table.board(b);
     out += Box(board);
-    AppendNamed(out, board.boardId, board.displayName);
-    for (const MenuRecord& menu : board.menus) {
+    AppendNamed(out, board.boardId, board.displayName,
+                board.authorCommented ? std::nullopt : WhyNotOffered(board));
+    for (const std::int32_t m : MenusInIdeOrder(table, board)) {
+      const MenuRecord& menu = board.menus[m];
       out += "      menu ";
-      AppendNamed(out, menu.name, table.MenuTitle(menu.name).value_or(u""));
+      AppendNamed(out, menu.name, table.MenuTitle(menu.name).value_or(u""),
+                  WhyNotOffered(table, menu));
       for (const MenuItemRecord& item : menu.items) {
         out += "        ";
         out += Box(item);
-        AppendNamed(out, item.name, item.label);
+        // The author's own commented items are marked so by their box already.
+        AppendNamed(out, item.name, item.label,
+                    item.authorCommented ? std::nullopt : WhyNotOffered(item, system));
         flushIfFull();
       }
     }
@@ -102,7 +116,8 @@ void PrintIds(const BoardTable& table) {
   output.Write(out);
 }
 
-void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete) {
+void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete,
+               HostSystem system) {
   StandardOutput output;
   JsonWriter json(output);
   json.BeginObject();
@@ -125,7 +140,7 @@ void PrintJson(const LoadedFile& loaded, const std::string& file, bool complete)
   json.Key("boards");
   json.BeginArray();
   for (std::int32_t b = 0; b < loaded.table.boardCount(); ++b) {
-    WriteBoardJson(json, loaded.table, loaded.table.board(b), true);
+    WriteBoardJson(json, loaded.table, loaded.table.board(b), system);
   }
   json.EndArray();
   json.EndObject();
@@ -139,11 +154,11 @@ int RunShow(const ShowOptions& options) {
   loaded.ReportInterruptedSave(options.file);
   const bool complete = loaded.Load(options.file, options.system);
   if (options.json) {
-    PrintJson(loaded, PathText(options.file), complete);
+    PrintJson(loaded, PathText(options.file), complete, options.system);
   } else if (options.ids) {
     PrintIds(loaded.table);
   } else {
-    PrintText(loaded.table);
+    PrintText(loaded.table, options.system);
   }
   return complete ? 0 : 1;
 }

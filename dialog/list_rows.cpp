@@ -32,6 +32,12 @@ void MemoryListRows::SetRowAvailable(int row, bool available, std::u16string_vie
   rows[static_cast<std::size_t>(row)].tip = tip;
 }
 
+void MemoryListRows::SetRowOffered(int row, bool offered, std::u16string_view why) {
+  if (row < 0 || row >= RowCount()) return;
+  rows[static_cast<std::size_t>(row)].offered = offered;
+  rows[static_cast<std::size_t>(row)].why = why;
+}
+
 bool MemoryListRows::IsRowHidden(int row) const {
   return row >= 0 && row < RowCount() && rows[static_cast<std::size_t>(row)].hidden;
 }

@@ -24,6 +24,10 @@ class ListRows {
   // cannot change its check; `tip`, where not empty, is its tip instead of its text. Rows are
   // available when added.
   virtual void SetRowAvailable(int row, bool available, std::u16string_view tip) = 0;
+  // A row of what the IDE does not offer (ide_offer.h) is shown greyed, with `why` as its tip
+  // where its availability gives it none, and the user can still change its check: a Save writes
+  // it as any other. Rows are offered when added.
+  virtual void SetRowOffered(int row, bool offered, std::u16string_view why) = 0;
 
   [[nodiscard]] virtual int RowCount() const = 0;
   // The index of the selected row, or -1 when no row is selected.
@@ -67,7 +71,10 @@ class MemoryListRows : public CheckListRows {
     bool hidden = false;
     bool available = true;
     std::u16string tip = {};
-    // What a row holds; whether it is available, and its tip, are looked at on their own.
+    bool offered = true;
+    std::u16string why = {};
+    // What a row holds; whether it is available or offered, and its tips, are looked at on their
+    // own.
     bool operator==(const Row& other) const {
       return text == other.text && checked == other.checked && label == other.label &&
              hidden == other.hidden;
@@ -85,6 +92,7 @@ class MemoryListRows : public CheckListRows {
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
+  void SetRowOffered(int row, bool offered, std::u16string_view why) override;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(rows.size()); }
   [[nodiscard]] int SelectedRow() const override { return selected; }
   void SelectRow(int row) override { selected = row; }

@@ -4,6 +4,7 @@
 
 #include "catalogue/board_table.h"
 #include "catalogue/bulk_checks.h"
+#include "catalogue/ide_offer.h"
 #include "dialog/list_rows.h"
 
 namespace trimdeck {
@@ -20,7 +21,11 @@ void ListBoards(const BoardTable& table, ListRows& boards) {
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {
     const BoardRecord& record = table.board(b);
     boards.AddRow(record.displayName, record.state == CheckState::Checked);
-    if (record.authorCommented) boards.SetRowAvailable(b, false, kCommentedOutTip);
+    if (record.authorCommented) {
+      boards.SetRowAvailable(b, false, kCommentedOutTip);
+    } else if (const auto why = WhyNotOffered(record)) {
+      boards.SetRowOffered(b, false, why->sentence);
+    }
   }
 }
 
@@ -73,14 +78,18 @@ void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& m
   const auto board = table.FindBoardByDisplayName(boardText);
   if (!board) return;
   const BoardRecord& record = table.board(*board);
-  for (const MenuRecord& menu : record.menus) {
+  int row = 0;
+  for (const std::int32_t m : MenusInIdeOrder(table, record)) {
+    const MenuRecord& menu = record.menus[m];
     menus.AddRow(menu.name, false, table.MenuTitle(menu.name).value_or(u""));
+    if (const auto why = WhyNotOffered(table, menu)) menus.SetRowOffered(row, false, why->sentence);
+    ++row;
   }
   MarkAvailableMenus(table, boards, menus);
 }
 
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
-                   CheckListRows& items) {
+                   CheckListRows& items, HostSystem system) {
   const std::u16string boardText = SelectedText(boards);
   const std::u16string menuText = SelectedText(menus);
   items.ResetContent();
@@ -94,6 +103,11 @@ void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRo
     const MenuItemRecord& item = record.items[k];
     items.AddRow(item.name, false, item.label);
     items.SetCheck(k, item.state != CheckState::Unchecked ? 1 : 0);
+    // The author's own commented items are not available, with a tip that says so.
+    if (!item.authorCommented) {
+      if (const auto why = WhyNotOffered(item, system))
+        items.SetRowOffered(k, false, why->sentence);
+    }
     if (k == 1) {
       // Setting the height that the list has makes it raise the height to what a row with a check
       // box needs; once is enough, and a single row needs none.

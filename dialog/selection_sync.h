@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/package_folder.h"
+
 // What the window's lists do to the board table, and the table to the lists. The board list has a
 // row per record of the table in table order; the menu list shows the menus of the selected board
 // and the item list the items of the selected menu. A row finds its record by its text (boards,
@@ -18,20 +20,22 @@ class CheckListRows;
 class ListRows;
 
 // After a load: the board list gets one row per record, in table order, each with the record's
-// display name and checked as its state says; no row is selected.
+// display name and checked as its state says, and marked where the IDE does not list the board
+// (WhyNotOffered); no row is selected.
 void ListBoards(const BoardTable& table, ListRows& boards);
 
 // After the selection of the board list changed: empties the menu and item lists, then lists the
-// menus of the board whose display name is the selected row's text, in the board's menu order,
-// each labelled with its title where the file gives one.
+// menus of the board whose display name is the selected row's text, in the order in which the IDE
+// shows them (MenusInIdeOrder), each labelled with its title where the file gives one and marked
+// where the IDE does not show it. A menu row finds its menu by its text.
 void ListBoardMenus(const BoardTable& table, const ListRows& boards, ListRows& menus,
                     ListRows& items);
 
 // After the selection of the menu list changed: lists the items of the selected menu of the
-// selected board, each checked as its state says and labelled as the file labels it, and lets the
-// rows grow to fit their check boxes.
+// selected board, each checked as its state says, labelled as the file labels it for `system` and
+// marked where the IDE does not offer it there, and lets the rows grow to fit their check boxes.
 void ListMenuItems(const BoardTable& table, const ListRows& boards, const ListRows& menus,
-                   CheckListRows& items);
+                   CheckListRows& items, HostSystem system = CurrentHostSystem());
 
 // After a check of the board list changed: every board takes its row's check. A checked board that
 // is also the selected row gets every item of every menu checked, so that unchecking a board and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,26 @@ enum class HostSystem { Windows, MacOS, Linux };
       return u"linux";
   }
   return u"linux";
+}
+
+// The systems as a set of bits, one each.
+[[nodiscard]] constexpr std::uint8_t SystemBit(HostSystem system) {
+  return static_cast<std::uint8_t>(1U << static_cast<unsigned>(system));
+}
+inline constexpr HostSystem kAllHostSystems[] = {HostSystem::Windows, HostSystem::MacOS,
+                                                 HostSystem::Linux};
+
+// The name by which its users know a system.
+[[nodiscard]] constexpr std::u16string_view SystemName(HostSystem system) {
+  switch (system) {
+    case HostSystem::Windows:
+      return u"Windows";
+    case HostSystem::MacOS:
+      return u"macOS";
+    case HostSystem::Linux:
+      return u"Linux";
+  }
+  return u"Linux";
 }
 
 // The folder where the Arduino IDE keeps its board packages, under the user's home (profile)

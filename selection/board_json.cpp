@@ -1,6 +1,7 @@
 #include "selection/board_json.h"
 
 #include "catalogue/board_table.h"
+#include "catalogue/ide_offer.h"
 #include "platform/text.h"
 #include "selection/json_writer.h"
 
@@ -10,19 +11,34 @@ std::string JsonText(std::u16string_view text) {
   return Utf8OrLatin1(ToBytes(text));
 }
 
+namespace {
+
+template <typename Why>
+void WriteOffer(JsonWriter& json, const Why& why) {
+  json.Member("offered", !why.has_value());
+  if (why) json.Member("not_offered_because", JsonText(why->reason));
+}
+
+}  // namespace
+
 void WriteBoardJson(JsonWriter& json, const BoardTable& table, const BoardRecord& board,
-                    bool authorMarks) {
+                    std::optional<HostSystem> factsFor) {
   json.BeginObject();
   json.Member("id", JsonText(board.boardId));
   json.Member("name", JsonText(board.displayName));
   json.Member("checked", board.state == Checked);
-  if (authorMarks) json.Member("author_commented", board.authorCommented);
+  if (factsFor) {
+    json.Member("author_commented", board.authorCommented);
+    WriteOffer(json, WhyNotOffered(board));
+  }
   json.Key("menus");
   json.BeginArray();
-  for (const MenuRecord& menu : board.menus) {
+  for (const std::int32_t m : MenusInIdeOrder(table, board)) {
+    const MenuRecord& menu = board.menus[m];
     json.BeginObject();
     json.Member("name", JsonText(menu.name));
     json.Member("title", JsonText(table.MenuTitle(menu.name).value_or(u"")));
+    if (factsFor) WriteOffer(json, WhyNotOffered(table, menu));
     json.Key("items");
     json.BeginArray();
     for (const MenuItemRecord& item : menu.items) {
@@ -30,7 +46,10 @@ void WriteBoardJson(JsonWriter& json, const BoardTable& table, const BoardRecord
       json.Member("name", JsonText(item.name));
       json.Member("label", JsonText(item.label));
       json.Member("checked", item.state == Checked);
-      if (authorMarks) json.Member("author_commented", item.authorCommented);
+      if (factsFor) {
+        json.Member("author_commented", item.authorCommented);
+        WriteOffer(json, WhyNotOffered(item, *factsFor));
+      }
       json.EndObject();
     }
     json.EndArray();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/package_folder.h"
 
 namespace trimdeck {
 class BoardTable;
@@ -18,10 +21,13 @@ namespace trimdeck {
 // A board as `show --json` and selection files write it:
 //   {"id", "name", "checked",
 //    "menus": [{"name", "title", "items": [{"name", "label", "checked"}]}]}
-// "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none.
-// With `authorMarks` (as `show --json` writes it), each board and item also has "author_commented":
-// whether the package's author commented it out, so that no check brings it back.
+// "title" and "label" are what the IDE shows for the menu and the item, "" where the file has none;
+// the menus stand in the order in which the IDE shows them (MenusInIdeOrder).
+// With `factsFor` (as `show --json` writes it, for the system whose labels the table holds), each
+// board and item also has "author_commented": whether the package's author commented it out, so
+// that no check brings it back; and each board, menu and item has "offered": whether the IDE
+// offers it once checked, and where it does not, "not_offered_because": why, in a user's words.
 void WriteBoardJson(JsonWriter& json, const BoardTable& table, const BoardRecord& board,
-                    bool authorMarks = false);
+                    std::optional<HostSystem> factsFor = std::nullopt);
 
 }  // namespace trimdeck

@@ -11,7 +11,9 @@ inline constexpr char kUnoAndMega[] =
     "uno.menu.clock.fast=F\n"
     "#mega.name=Arduino Mega\n"
     "#mega.menu.cpu.m1=M1\n"
-    "mega.menu.cpu.m2=M2\n";
+    "mega.menu.cpu.m2=M2\n"
+    "menu.cpu=Processor\n"
+    "menu.clock=Clock\n";
 
 // The backup beside kUnoAndMega when trimdeck trimmed it: the package's file had none of its lines
 // commented out, so every commented line of kUnoAndMega is trimdeck's, and a check brings it back.
@@ -22,7 +24,9 @@ inline constexpr char kUnoAndMegaBackup[] =
     "uno.menu.clock.fast=F\n"
     "mega.name=Arduino Mega\n"
     "mega.menu.cpu.m1=M1\n"
-    "mega.menu.cpu.m2=M2\n";
+    "mega.menu.cpu.m2=M2\n"
+    "menu.cpu=Processor\n"
+    "menu.clock=Clock\n";
 
 // Two releases of a package: the newer has an item more in board a, no board "gone", and a
 // board "fresh".

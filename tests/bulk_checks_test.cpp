@@ -12,8 +12,11 @@ namespace {
 
 class BulkChecksTest : public testing::Test {
  protected:
-  // Board b has menus cpu (x, y) and mem (z); a second record of b and a board c without menus.
+  // Board b has menus cpu (x, y) and mem (z), titled, of labelled items; a second record of b and
+  // a board c without menus.
   void SetUp() override {
+    table.RecordMenuTitle(u"cpu", u"Processor");
+    table.RecordMenuTitle(u"mem", u"Memory");
     table.AppendBoard(u"B", u"b", Checked);
     Add(u"cpu", u"x", Checked);
     Add(u"cpu", u"y", Unchecked);
@@ -22,7 +25,7 @@ class BulkChecksTest : public testing::Test {
     table.AppendBoard(u"C", u"c", Unchecked);
   }
   void Add(std::u16string_view menu, std::u16string_view item, CheckState state) {
-    table.AddMenuItem(u"b", menu, item, state, messages);
+    table.item(*table.AddMenuItem(u"b", menu, item, state, messages)).labelledHere = true;
   }
   MenuItemRecord& Item(std::int32_t menu, std::int32_t item) { return table.item({0, menu, item}); }
 
@@ -83,6 +86,25 @@ TEST_F(BulkChecksTest, AMenuTheFileHoldsEmptyIsNotOneASaveMakes) {
   Item(0, 0).authorCommented = Item(0, 1).authorCommented = true;
   Item(0, 1).state = Unchecked;
   EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
+}
+
+// The IDE lists only the items that it offers, and shows only titled menus.
+TEST_F(BulkChecksTest, OnlyWhatTheIdeOffersFillsAMenu) {
+  Item(0, 1).loadedState = Checked;  // y was checked in the file
+  Item(0, 0).labelledHere = false;   // checked, but without a label: the IDE lists nothing
+  EXPECT_EQ(FindEmptyMenus(table), (std::vector<EmptyMenu>{{0, 0}}));
+  Item(0, 1).state = Checked;
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
+
+  Item(1, 0).labelledHere = false;  // mem has no item that the IDE offers: the package's own
+  Item(1, 0).state = Unchecked;
+  EXPECT_EQ(FindEmptyMenus(table), std::vector<EmptyMenu>{});
+
+  BoardTable untitled;
+  untitled.AppendBoard(u"B", u"b", Checked);
+  untitled.item(*untitled.AddMenuItem(u"b", u"cpu", u"x", Unchecked, messages)).labelledHere = true;
+  untitled.board(0).menus[0].items[0].loadedState = Checked;
+  EXPECT_EQ(FindEmptyMenus(untitled), std::vector<EmptyMenu>{}) << "the IDE shows no such menu";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using test::WriteFile;
 
 constexpr std::string_view kSmall =
     "b1.name=Board One\n"
-    "b1.menu.cpu=Processor\n"
+    "menu.cpu=Processor\n"
     "b1.menu.cpu.fast=Fast\n"
     "b1.menu.cpu.slow=Slow\n"
     "b1.upload.speed=1\n"
@@ -57,7 +57,7 @@ TEST_F(CliTest, ShowPrintsBoardsMenusAndItems) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "[x] b1  Board One\n"
-            "      menu cpu\n"
+            "      menu cpu  Processor\n"
             "        [x] fast  Fast\n"
             "        [x] slow  Slow\n"
             "[x] b2  Caf\xE9\n");
@@ -93,9 +93,12 @@ TEST_F(CliTest, ShowJsonIsValidUtf8WhateverTheBytes) {
   EXPECT_EQ(json["boards"][1]["name"], "Caf\xC3\xA9") << "the byte E9 as U+00E9";
   EXPECT_EQ(json["boards"][0],
             nlohmann::json::parse(R"({"id": "b1", "name": "Board One", "checked": true,
-              "author_commented": false, "menus": [{"name": "cpu", "title": "", "items": [
-                {"name": "fast", "label": "Fast", "checked": true, "author_commented": false},
-                {"name": "slow", "label": "Slow", "checked": true, "author_commented": false}]}]})"));
+              "author_commented": false, "offered": true, "menus": [{"name": "cpu",
+              "title": "Processor", "offered": true, "items": [
+                {"name": "fast", "label": "Fast", "checked": true, "author_commented": false,
+                 "offered": true},
+                {"name": "slow", "label": "Slow", "checked": true, "author_commented": false,
+                 "offered": true}]}]})"));
 }
 
 TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
@@ -114,7 +117,7 @@ TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
   EXPECT_EQ(flash["items"][0],
             nlohmann::json::parse(
                 R"j({"name": "2097152_0", "label": "2MB (no FS)", "checked": true,
-               "author_commented": false})j"));
+               "author_commented": false, "offered": true})j"));
 
   const CliRun text = Cli({"show", pico});
   EXPECT_EQ(text.out.substr(0, text.out.find("FS: 64KB)\n") + 10),
@@ -218,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Bulk choices take their place among the other options; the --only options act together, where
 // the first of them stands.
 constexpr std::string_view kThree =
+    "menu.cpu=Processor\n"
     "a.name=A\n"
     "a.menu.cpu.x=X\n"
     "#a.menu.cpu.y=Y\n"
@@ -292,14 +296,14 @@ TEST_F(CliTest, WhatTheAuthorCommentedOutIsMarkedAndNeverChecked) {
   WriteFile(file, kThree);
   EXPECT_EQ(Cli({"show", file.string()}).out,
             "[x] a  A\n"
-            "      menu cpu\n"
+            "      menu cpu  Processor\n"
             "        [x] x  X\n"
             "        [#] y  Y\n"
             "[x] b  B\n"
-            "      menu cpu\n"
+            "      menu cpu  Processor\n"
             "        [x] x  X\n"
             "[#] c  C\n"
-            "      menu cpu\n"
+            "      menu cpu  Processor\n"
             "        [#] x  X\n");
   const auto json = nlohmann::json::parse(Cli({"show", "--json", file.string()}).out);
   EXPECT_EQ(json["boards"][2]["author_commented"], true);
@@ -534,15 +538,15 @@ TEST_F(CliTest, ReportsAboutCommentedLinesAreListedNotPrinted) {
 
 // The labels are those that the IDE shows on the system that --system names.
 TEST_F(CliTest, ShowGivesTheLabelsOfTheSystemItNames) {
-  WriteFile(file, "b.name=B\nb.menu.m.x.windows=On Windows\nb.menu.m.x.linux=On Linux\n");
-  for (const auto& [system, label] :
-       {std::pair{"linux", "On Linux"}, std::pair{"windows", "On Windows"},
-        std::pair{"macosx", ""}}) {
+  WriteFile(file, "menu.m=M\nb.name=B\nb.menu.m.x.windows=On Windows\nb.menu.m.x.linux=On Linux\n");
+  for (const auto& [system, row] :
+       {std::pair{"linux", "[x] x  On Linux\n"}, std::pair{"windows", "[x] x  On Windows\n"},
+        std::pair{"macosx",
+                  "[x] x  (not offered: the package labels it for Windows and Linux "
+                  "only)\n"}}) {
     const CliRun run = Cli({"show", "--system", system, file.string()});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("[x] x" + std::string(*label ? "  " : "") + label + "\n"),
-              std::string::npos)
-        << system << ": " << run.out;
+    EXPECT_EQ(run.out, std::string("[x] b  B\n      menu m  M\n        ") + row) << system;
   }
   EXPECT_EQ(Cli({"show", "--system", "dos", file.string()}).status, 2);
 }
@@ -556,7 +560,7 @@ TEST_F(CliTest, BlanksBeforeAKeyBelongToNoKey) {
   const CliRun shown = Cli({"show", file.string()});
   EXPECT_EQ(shown.out,
             "[x] a  A\n"
-            "      menu m\n"
+            "      menu m  (not offered: the package has no line menu.m= that titles it)\n"
             "        [x] i  I\n"
             "[#] b  B\n"
             "[x] c  C\n")
@@ -831,7 +835,7 @@ TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
                          "\n"
                          "@@ -1,6 +1,6 @@\n"
                          " b1.name=Board One\n"
-                         " b1.menu.cpu=Processor\n"
+                         " menu.cpu=Processor\n"
                          "-b1.menu.cpu.fast=Fast\n"
                          "+#b1.menu.cpu.fast=Fast\n"
                          " b1.menu.cpu.slow=Slow\n"

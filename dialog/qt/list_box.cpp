@@ -36,12 +36,16 @@ class RowDelegate : public QStyledItemDelegate {
   }
 
  protected:
-  // A row that is not available is drawn as a disabled one: greyed, its box too.
+  // A row that is not available is drawn as a disabled one: greyed, its box too. One of what the
+  // IDE does not offer has greyed text, and its box stays as any other, since it can be changed.
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!index.data(ListRowsModel::kAvailableRole).toBool()) {
       option->state &= ~QStyle::State_Enabled;
       option->palette.setCurrentColorGroup(QPalette::Disabled);
+    } else if (!index.data(ListRowsModel::kOfferedRole).toBool()) {
+      option->palette.setColor(QPalette::Text,
+                               option->palette.color(QPalette::Disabled, QPalette::Text));
     }
   }
 
@@ -96,6 +100,12 @@ void ListBox::SetRowAvailable(int row, bool available, std::u16string_view tip) 
   if (row < 0 || row >= RowCount()) return;
   const QSignalBlocker blocker(this);
   m_rows->SetAvailable(row, available, tip);
+}
+
+void ListBox::SetRowOffered(int row, bool offered, std::u16string_view why) {
+  if (row < 0 || row >= RowCount()) return;
+  const QSignalBlocker blocker(this);
+  m_rows->SetOffered(row, offered, why);
 }
 
 bool ListBox::IsRowHidden(int row) const {

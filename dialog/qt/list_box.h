@@ -38,6 +38,7 @@ class ListBox : public QListView, public CheckListRows {
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
+  void SetRowOffered(int row, bool offered, std::u16string_view why) override;
   [[nodiscard]] int RowCount() const override;
   [[nodiscard]] int SelectedRow() const override;
   void SelectRow(int row) override;

@@ -15,7 +15,7 @@ void ListRowsModel::Clear() {
 void ListRowsModel::Append(std::u16string_view text, bool checked, std::u16string_view label) {
   const int at = Count();
   beginInsertRows({}, at, at);
-  m_rows.push_back({m_text.Keep(text), m_text.Keep(label), {}, checked, true});
+  m_rows.push_back({m_text.Keep(text), m_text.Keep(label), {}, {}, checked, true, true});
   endInsertRows();
 }
 
@@ -36,6 +36,15 @@ void ListRowsModel::SetAvailable(int row, bool available, std::u16string_view ti
   emit dataChanged(at, at, {kAvailableRole, Qt::ToolTipRole});
 }
 
+void ListRowsModel::SetOffered(int row, bool offered, std::u16string_view why) {
+  Row& changed = m_rows[Index(row)];
+  if (changed.offered == offered && changed.why == why) return;
+  changed.offered = offered;
+  if (changed.why != why) changed.why = m_text.Keep(why);
+  const QModelIndex at = index(row);
+  emit dataChanged(at, at, {kOfferedRole, Qt::ToolTipRole});
+}
+
 int ListRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : Count();
 }
@@ -47,9 +56,12 @@ QVariant ListRowsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return ToDisplayText(row.label.empty() ? row.text : row.label);
     case Qt::ToolTipRole:
-      return row.tip.empty() ? ToDisplayText(row.text) : ToQString(row.tip);
+      if (!row.tip.empty()) return ToQString(row.tip);
+      return row.why.empty() ? ToDisplayText(row.text) : ToQString(row.why);
     case kAvailableRole:
       return row.available;
+    case kOfferedRole:
+      return row.offered;
     case Qt::CheckStateRole:
       if (!m_checkBoxes) return {};
       return row.checked ? Qt::Checked : Qt::Unchecked;

@@ -26,9 +26,13 @@ class ListRowsModel : public QAbstractListModel {
   void SetChecked(int row, bool checked);
   [[nodiscard]] bool IsAvailable(int row) const { return m_rows[Index(row)].available; }
   void SetAvailable(int row, bool available, std::u16string_view tip);
+  [[nodiscard]] bool IsOffered(int row) const { return m_rows[Index(row)].offered; }
+  void SetOffered(int row, bool offered, std::u16string_view why);
 
   // Whether the row is available (ListRows::SetRowAvailable), as data of this role.
   static constexpr int kAvailableRole = Qt::UserRole;
+  // Whether the IDE offers what the row shows (ListRows::SetRowOffered), as data of this role.
+  static constexpr int kOfferedRole = Qt::UserRole + 1;
 
   [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
   [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -39,8 +43,10 @@ class ListRowsModel : public QAbstractListModel {
     std::u16string_view text;
     std::u16string_view label;  // empty where the row shows its text
     std::u16string_view tip;    // empty where the tip is the text
+    std::u16string_view why;    // why the IDE does not offer it; empty where it does
     bool checked = false;
     bool available = true;
+    bool offered = true;
   };
   static std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 

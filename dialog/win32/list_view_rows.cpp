@@ -48,7 +48,8 @@ void ListViewRows::ResetContent() {
 }
 
 void ListViewRows::AddRow(std::u16string_view text, bool checked, std::u16string_view label) {
-  m_rows.push_back({std::u16string(text), std::u16string(label), checked, false, true, {}});
+  m_rows.push_back(
+      {std::u16string(text), std::u16string(label), checked, false, true, {}, true, {}});
   InsertShown(static_cast<int>(m_rows.size()) - 1);
 }
 
@@ -101,6 +102,7 @@ std::u16string ListViewRows::TipOf(int index) const {
   if (index < 0 || index >= static_cast<int>(m_shown.size())) return {};
   const Row& row = m_rows[static_cast<std::size_t>(m_shown[static_cast<std::size_t>(index)])];
   if (!row.tip.empty()) return row.tip;
+  if (!row.why.empty()) return row.why;
   return row.label.empty() ? std::u16string() : row.text;
 }
 
@@ -117,6 +119,21 @@ void ListViewRows::SetRowAvailable(int row, bool available, std::u16string_view 
 bool ListViewRows::IsRowAvailable(int row) const {
   if (row < 0 || row >= RowCount()) NoSuchRow(row);
   return m_rows[static_cast<std::size_t>(row)].available;
+}
+
+void ListViewRows::SetRowOffered(int row, bool offered, std::u16string_view why) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  Row& changed = m_rows[static_cast<std::size_t>(row)];
+  if (changed.offered == offered && changed.why == why) return;
+  changed.offered = offered;
+  changed.why = why;
+  const int index = ViewIndex(row);
+  if (index >= 0) ListView_RedrawItems(m_list, index, index);
+}
+
+bool ListViewRows::IsRowOffered(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_rows[static_cast<std::size_t>(row)].offered;
 }
 
 void ListViewRows::OnFocus() {
@@ -139,9 +156,9 @@ LRESULT ListViewRows::OnCustomDraw(NMLVCUSTOMDRAW& draw) const {
   }
   if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
   const auto index = static_cast<std::size_t>(draw.nmcd.dwItemSpec);
-  if (index >= m_shown.size() || m_rows[static_cast<std::size_t>(m_shown[index])].available) {
-    return CDRF_DODEFAULT;
-  }
+  if (index >= m_shown.size()) return CDRF_DODEFAULT;
+  const Row& row = m_rows[static_cast<std::size_t>(m_shown[index])];
+  if (row.available && row.offered) return CDRF_DODEFAULT;
   draw.clrText = ::GetSysColor(COLOR_GRAYTEXT);
   return CDRF_NEWFONT;
 }
@@ -233,28 +250,49 @@ void ListBoxRows::ResetContent() {
   ::SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
   m_texts.clear();
   m_available.clear();
+  m_offered.clear();
 }
 
 void ListBoxRows::AddRow(std::u16string_view text, bool, std::u16string_view label) {
   const std::wstring shown = Wide(label.empty() ? text : label);
   m_texts.emplace_back(text);
   m_available.push_back(true);
+  m_offered.push_back(true);
   ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
+namespace {
+
+// Sets one row's flag, and has the row drawn again where it changed.
+void SetRowFlag(HWND list, std::vector<bool>& flags, int row, bool value) {
+  if (flags[static_cast<std::size_t>(row)] == value) return;
+  flags[static_cast<std::size_t>(row)] = value;
+  RECT rect{};
+  if (::SendMessageW(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)) != LB_ERR) {
+    ::InvalidateRect(list, &rect, TRUE);
+  }
+}
+
+}  // namespace
+
 void ListBoxRows::SetRowAvailable(int row, bool available, std::u16string_view) {
   if (row < 0 || row >= RowCount()) NoSuchRow(row);
-  if (m_available[static_cast<std::size_t>(row)] == available) return;
-  m_available[static_cast<std::size_t>(row)] = available;
-  RECT rect{};
-  if (::SendMessageW(m_list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect)) != LB_ERR) {
-    ::InvalidateRect(m_list, &rect, TRUE);
-  }
+  SetRowFlag(m_list, m_available, row, available);
 }
 
 bool ListBoxRows::IsRowAvailable(int row) const {
   if (row < 0 || row >= RowCount()) NoSuchRow(row);
   return m_available[static_cast<std::size_t>(row)];
+}
+
+void ListBoxRows::SetRowOffered(int row, bool offered, std::u16string_view) {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  SetRowFlag(m_list, m_offered, row, offered);
+}
+
+bool ListBoxRows::IsRowOffered(int row) const {
+  if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  return m_offered[static_cast<std::size_t>(row)];
 }
 
 void ListBoxRows::OnDrawItem(const DRAWITEMSTRUCT& draw) const {
@@ -269,7 +307,8 @@ void ListBoxRows::OnDrawItem(const DRAWITEMSTRUCT& draw) const {
     return;
   }
   const bool selected = (draw.itemState & ODS_SELECTED) != 0;
-  const bool available = m_available[static_cast<std::size_t>(row)];
+  const bool available =
+      m_available[static_cast<std::size_t>(row)] && m_offered[static_cast<std::size_t>(row)];
   ::FillRect(draw.hDC, &rect, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   ::SetBkMode(draw.hDC, TRANSPARENT);
   ::SetTextColor(draw.hDC,

@@ -35,6 +35,8 @@ class ListViewRows : public CheckListRows {
   [[nodiscard]] bool IsRowHidden(int row) const override;
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
   [[nodiscard]] bool IsRowAvailable(int row) const;
+  void SetRowOffered(int row, bool offered, std::u16string_view why) override;
+  [[nodiscard]] bool IsRowOffered(int row) const;
   [[nodiscard]] int RowCount() const override { return static_cast<int>(m_rows.size()); }
   [[nodiscard]] int SelectedRow() const override;
   [[nodiscard]] std::u16string Text(int row) const override;
@@ -46,8 +48,8 @@ class ListViewRows : public CheckListRows {
   // Reads an LVN_ITEMCHANGED of this list: what the user did, if anything. A check that the user
   // changed on a row that is not available is put back, and not reported.
   ListEvent OnItemChanged(const NMLISTVIEW& change);
-  // Answers an NM_CUSTOMDRAW of this list: rows that are not available are drawn greyed, and a
-  // list with the focus but no row to show it on has a focus frame of its own.
+  // Answers an NM_CUSTOMDRAW of this list: rows that are not available or not offered are drawn
+  // greyed, and a list with the focus but no row to show it on has a focus frame of its own.
   [[nodiscard]] LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw) const;
   // After the list got the focus: a list with rows and none current makes its first row current
   // (not selected), so that the focus shows on it.
@@ -56,8 +58,8 @@ class ListViewRows : public CheckListRows {
   void FitColumn();
   // Selects the row (and gives it the focus mark) as a click would, sending nothing; -1 clears.
   void SelectRow(int row) override;
-  // The tip of the view's item `index`: the row's own tip where it has one, else the row's text
-  // where the row shows its label, else empty.
+  // The tip of the view's item `index`: the row's own tip where it has one, else why the IDE does
+  // not offer it, else the row's text where the row shows its label, else empty.
   [[nodiscard]] std::u16string TipOf(int index) const;
   // The view's index of a row, -1 when the row is hidden.
   [[nodiscard]] int ViewIndex(int row) const;
@@ -71,6 +73,8 @@ class ListViewRows : public CheckListRows {
     bool hidden = false;
     bool available = true;
     std::u16string tip;
+    bool offered = true;
+    std::u16string why;
   };
   // Puts a row into the view at its place, or takes it out.
   void InsertShown(int row);
@@ -93,9 +97,13 @@ class ListBoxRows : public ListRows {
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
-  // The list box is drawn by the dialog (OnDrawItem): a row that is not available is greyed.
+  // The list box is drawn by the dialog (OnDrawItem): a row that is not available, or not
+  // offered, is greyed. A list box shows no tips: the status of a menu that the IDE does not show
+  // is said by its greyed row alone.
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
   [[nodiscard]] bool IsRowAvailable(int row) const;
+  void SetRowOffered(int row, bool offered, std::u16string_view why) override;
+  [[nodiscard]] bool IsRowOffered(int row) const;
   // Draws one row as the list box asks (WM_DRAWITEM): greyed where it is not available, and a
   // focus frame on the list itself when it has the focus but no rows.
   void OnDrawItem(const DRAWITEMSTRUCT& draw) const;
@@ -109,6 +117,7 @@ class ListBoxRows : public ListRows {
   HWND m_list;
   std::vector<std::u16string> m_texts;
   std::vector<bool> m_available;
+  std::vector<bool> m_offered;
 };
 
 }  // namespace trimdeck

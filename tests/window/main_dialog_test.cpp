@@ -261,7 +261,7 @@ class MainDialogTest : public QObject {
 
     ClickCheckBox(m_ui->boards(), 1);
     QCOMPARE(m_ui->boards().SelectedRow(), 1);
-    QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("cpu")});
+    QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("Processor")});
     QCOMPARE(m_ui->items().RowCount(), 0);
     QCOMPARE(Table().board(1).state, Checked);
     QCOMPARE(ItemState(1, 0, 0), Checked);
@@ -374,7 +374,9 @@ class MainDialogTest : public QObject {
                                        "uno.menu.clock.fast=F\n"
                                        "mega.name=Arduino Mega\n"
                                        "mega.menu.cpu.m1=M1\n"
-                                       "mega.menu.cpu.m2=M2\n"));
+                                       "mega.menu.cpu.m2=M2\n"
+                                       "menu.cpu=Processor\n"
+                                       "menu.clock=Clock\n"));
     QCOMPARE(ReadAll(path + QStringLiteral(".original")), QByteArray(test::kUnoAndMegaBackup));
     QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
     QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
@@ -568,7 +570,9 @@ class MainDialogTest : public QObject {
                                        "#uno.menu.clock.fast=F\n"
                                        "mega.name=Arduino Mega\n"
                                        "mega.menu.cpu.m1=M1\n"
-                                       "mega.menu.cpu.m2=M2\n"));
+                                       "mega.menu.cpu.m2=M2\n"
+                                       "menu.cpu=Processor\n"
+                                       "menu.clock=Clock\n"));
   }
 
   // The board list's context menu: "Check only this board" on a real file, then Save.

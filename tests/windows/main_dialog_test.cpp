@@ -232,7 +232,9 @@ TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardAndEnterInAListSaves) {
   EXPECT_EQ(test::ReadFile(path),
             "#uno.name=Arduino Uno\n#uno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
             "#uno.menu.clock.fast=F\n#mega.name=Arduino Mega\n#mega.menu.cpu.m1=M1\n"
-            "mega.menu.cpu.m2=M2\n");
+            "mega.menu.cpu.m2=M2\n"
+            "menu.cpu=Processor\n"
+            "menu.clock=Clock\n");
   EXPECT_EQ(test::ReadFile(WithSuffix(path, kBackupSuffix)), test::kUnoAndMegaBackup)
       << "the backup of the first Save stays";
 }
