@@ -295,6 +295,50 @@ class MainDialogTest : public QObject {
     QCOMPARE(ReadAll(path), QByteArray(kFixture));
   }
 
+  // What the IDE would not offer is shown greyed with the reason as its tip, and its check can
+  // still be changed and saved: a hidden board, a menu without a title, an item labelled for
+  // another system only.
+  void whatTheIdeDoesNotOfferIsGreyedWithWhyAndStillChecked() {
+    const QString path = Fixture(
+        "menu.cpu=Processor\n"
+        "h.name=Hidden\n"
+        "h.hide=true\n"
+        "h.menu.cpu.x=X\n"
+        "h.menu.cpu.w.windows=W\n"
+        "h.menu.speed.s=S\n");
+    m_ui->Drop(path);
+    const auto offered = [](ListBox& list, int row) {
+      return list.model()->index(row, 0).data(ListRowsModel::kOfferedRole).toBool();
+    };
+    const auto tip = [](ListBox& list, int row) {
+      return list.model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    };
+    QVERIFY(!offered(m_ui->boards(), 0));
+    QCOMPARE(tip(m_ui->boards(), 0),
+             QStringLiteral("The IDE does not list this board: the package hides it (hide=true)"));
+    ClickRowText(m_ui->boards(), 0);
+    QCOMPARE(ShownTexts(m_ui->menus()), (QStringList{QStringLiteral("Processor"),
+                                                     QStringLiteral("speed")}));
+    QVERIFY(offered(m_ui->menus(), 0));
+    QVERIFY(!offered(m_ui->menus(), 1));
+    QCOMPARE(tip(m_ui->menus(), 1),
+             QStringLiteral("The IDE does not show this menu: the package has no line menu.speed= "
+                            "that titles it"));
+    ClickRowText(m_ui->menus(), 0);
+    if (CurrentHostSystem() != HostSystem::Windows) {
+      QVERIFY(offered(m_ui->items(), 0));
+      QVERIFY(!offered(m_ui->items(), 1));
+      QVERIFY(tip(m_ui->items(), 1).endsWith(
+          QStringLiteral(": the package labels it for Windows only")));
+    }
+    ClickCheckBox(m_ui->items(), 1);
+    QCOMPARE(ItemState(0, 0, 1), Unchecked);
+    ClickCheckBox(m_ui->boards(), 0);
+    QCOMPARE(Table().board(0).state, Unchecked);
+    QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
+    QVERIFY(ReadAll(path).contains("#h.name=Hidden\n#h.hide=true\n"));
+  }
+
   void spaceRightAfterALoadFlipsTheCaretBoardAndNoItem() {
     m_ui->Drop(Fixture());
     m_ui->boards().setFocus(Qt::TabFocusReason);

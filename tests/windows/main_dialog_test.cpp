@@ -382,6 +382,31 @@ TEST_F(Win32DialogTest, WhatASaveWouldNotWriteAsShownIsNotAvailable) {
   EXPECT_EQ(dialog->table()->board(0).menus[0].items[0].state, Checked);
 }
 
+// What the IDE would not offer (a hidden board, a menu without a title) is drawn greyed with why
+// as its tip, and its box still changes: a Save writes its check as any other.
+TEST_F(Win32DialogTest, WhatTheIdeDoesNotOfferIsGreyedAndStillChecked) {
+  Drop({Fixture("menu.cpu=Processor\nh.name=Hidden\nh.hide=true\nh.menu.cpu.x=X\n"
+                "h.menu.speed.s=S\nb.name=Shown\n")});
+  EXPECT_FALSE(dialog->boards().IsRowOffered(0));
+  EXPECT_TRUE(dialog->boards().IsRowOffered(1));
+  EXPECT_EQ(dialog->boards().TipOf(0),
+            u"The IDE does not list this board: the package hides it (hide=true)");
+  NMLVCUSTOMDRAW draw{};
+  draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+  EXPECT_EQ(dialog->boards().OnCustomDraw(draw), CDRF_NEWFONT);
+  EXPECT_EQ(draw.clrText, ::GetSysColor(COLOR_GRAYTEXT));
+  draw.nmcd.dwItemSpec = 1;
+  EXPECT_EQ(dialog->boards().OnCustomDraw(draw), CDRF_DODEFAULT);
+
+  ClickText(dialog->boards(), 0);
+  EXPECT_TRUE(dialog->menus().IsRowOffered(0));
+  EXPECT_FALSE(dialog->menus().IsRowOffered(1));
+  ClickBox(dialog->boards(), 0);
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 1}));
+  EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+}
+
 // Rows show what the IDE shows where the file labels them, and the name in the file as their tip;
 // a drop of the biggest real file lists every board without a box.
 TEST_F(Win32DialogTest, RowsShowLabelsAndTheBiggestPackageShowsEveryBoard) {
