@@ -10,6 +10,7 @@
 
 #include "catalogue/board_file_loader.h"
 #include "catalogue/board_table.h"
+#include "catalogue/ide_offer.h"
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/command_output.h"
@@ -72,7 +73,9 @@ bool IsTrimmed(FileSystem& files, const fs::path& boardsFile) {
 // One package as the list shows it.
 struct PackageRow {
   InstalledPackage package;
-  std::optional<int> boards, checked;  // none when the file could not be read to its end
+  // The boards that the IDE lists of the untrimmed file (WhyNotOffered), and those of them that
+  // are checked; none when the file could not be read to its end.
+  std::optional<int> boards, checked;
   bool trimmed = false;
   std::optional<RememberedSelection> remembered;
   std::optional<fs::path> rememberedFile;  // where its selection is kept
@@ -102,10 +105,12 @@ PackageRow Describe(const InstalledPackage& package, FileSystem& files, Selectio
     complete = !LoadBoardFile(package.boardsFile, table, reports, files).path.empty();
   });
   if (complete) {
-    row.boards = table.boardCount();
-    row.checked = 0;
+    row.boards = row.checked = 0;
     for (std::int32_t b = 0; b < table.boardCount(); ++b) {
-      if (table.board(b).state == Checked) ++*row.checked;
+      const BoardRecord& board = table.board(b);
+      if (WhyNotOffered(board)) continue;
+      ++*row.boards;
+      if (board.state == Checked) ++*row.checked;
     }
   } else {
     row.loadError = PathText(package.boardsFile) + " cannot be read to its end: " + reports.last;

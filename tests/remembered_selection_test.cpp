@@ -233,6 +233,19 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
   EXPECT_EQ(package["remembered"]["file"], Remembered("rp2040", "rp2040").string());
 }
 
+// The boards that list counts are those that the IDE lists: not a hidden one, nor one that the
+// package's author commented out.
+TEST_F(UserFoldersFixture, ListCountsTheBoardsThatTheIdeLists) {
+  const fs::path file =
+      Install("acme", "avr", "1.0.0", "a.name=A\nh.name=H\nh.hide=true\n#c.name=C\nb.name=B\n");
+  ASSERT_EQ(Cli({"apply", file.string(), "--uncheck", "b", "--uncheck", "h"}).status, 0);
+  const nlohmann::json shown = nlohmann::json::parse(InFolders({"list", "--json"}).out);
+  ASSERT_EQ(shown["packages"].size(), 1u);
+  EXPECT_EQ(shown["packages"][0]["boards"], 2);
+  EXPECT_EQ(shown["packages"][0]["checked"], 1);
+  EXPECT_NE(InFolders({"list"}).out.find("acme:avr  1.0.0    1/2 "), std::string::npos);
+}
+
 TEST_F(UserFoldersFixture, ApplyRememberedSetsOneFileAndNewBoardsCanBeUnchecked) {
   const fs::path older = Install("acme", "avr", "1.0.0", kOld);
   ASSERT_EQ(Cli({"apply", older.string(), "--uncheck", "b"}).status, 0);
