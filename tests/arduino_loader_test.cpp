@@ -170,24 +170,31 @@ TEST_P(ArduinoLoaderTest, ResolvesWhatTrimdeckShowsCheckedAndNothingElse) {
 }
 
 // Packages with the package author's own comments (DxCore), "##" lines and CR LF (CubeCell),
-// blanks around the "=" of an item's label line (STM32F1), and a plain one.
+// blanks around the "=" of an item's label line (STM32F1), a hidden board (samd), and a plain one.
 // The label of every item that trimdeck shows is the loader's own on this system: of a key given
 // twice the last line, a key with this system's suffix as the key itself (the ESP8266 boards'
-// baud items are labelled so).
+// baud items are labelled so). What trimdeck says the IDE offers is what has a label for the
+// loader, and a board that trimdeck says the IDE does not list is one that the loader hides.
 TEST_P(ArduinoLoaderTest, LabelsAreTheLoadersOwn) {
   const nlohmann::json shown = Shown();
   std::size_t compared = 0;
-  // A few boards of each file: every call of the loader takes a while.
-  for (std::size_t b = 0; b < shown["boards"].size() && b < 4; ++b) {
+  // A few boards of each file (every call of the loader takes a while), and those that trimdeck
+  // says the IDE does not list.
+  for (std::size_t b = 0; b < shown["boards"].size(); ++b) {
     const auto& board = shown["boards"][b];
-    if (!board["checked"]) continue;
+    if (!board["checked"] || (b >= 4 && board["offered"])) continue;
     const std::map<std::string, std::string> resolved = Resolve(board["id"], "");
     ASSERT_FALSE(resolved.empty()) << board["id"];
+    const auto hide = resolved.find("hide");
+    EXPECT_EQ(board["offered"], hide == resolved.end() || hide->second != "true") << board["id"];
+    compared += board["offered"] ? 0 : 1;
     for (const auto& menu : board["menus"]) {
       const std::string name = menu["name"];
       for (const auto& item : menu["items"]) {
+        if (item["author_commented"]) continue;
         const auto label = resolved.find("menu." + name + "." + item["name"].get<std::string>());
-        if (label == resolved.end() || item["author_commented"]) continue;
+        EXPECT_EQ(item["offered"], label != resolved.end()) << board["id"] << " " << name;
+        if (label == resolved.end()) continue;
         EXPECT_EQ(item["label"], label->second) << board["id"] << " " << name;
         ++compared;
       }
@@ -200,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ArduinoLoaderTest,
                          testing::Values("MCUdude__MiniCore", "SpenceKonde__DxCore",
                                          "HelTecAutomation__CubeCell-Arduino",
                                          "rogerclarkmelbourne__Arduino_STM32__STM32F1",
-                                         "esp8266__Arduino"),
+                                         "esp8266__Arduino", "arduino__ArduinoCore-samd"),
                          test::CaseName());
 
 }  // namespace

@@ -317,8 +317,8 @@ class MainDialogTest : public QObject {
     QCOMPARE(tip(m_ui->boards(), 0),
              QStringLiteral("The IDE does not list this board: the package hides it (hide=true)"));
     ClickRowText(m_ui->boards(), 0);
-    QCOMPARE(ShownTexts(m_ui->menus()), (QStringList{QStringLiteral("Processor"),
-                                                     QStringLiteral("speed")}));
+    QCOMPARE(ShownTexts(m_ui->menus()),
+             (QStringList{QStringLiteral("Processor"), QStringLiteral("speed")}));
     QVERIFY(offered(m_ui->menus(), 0));
     QVERIFY(!offered(m_ui->menus(), 1));
     QCOMPARE(tip(m_ui->menus(), 1),
@@ -328,8 +328,8 @@ class MainDialogTest : public QObject {
     if (CurrentHostSystem() != HostSystem::Windows) {
       QVERIFY(offered(m_ui->items(), 0));
       QVERIFY(!offered(m_ui->items(), 1));
-      QVERIFY(tip(m_ui->items(), 1).endsWith(
-          QStringLiteral(": the package labels it for Windows only")));
+      QVERIFY(tip(m_ui->items(), 1)
+                  .endsWith(QStringLiteral(": the package labels it for Windows only")));
     }
     ClickCheckBox(m_ui->items(), 1);
     QCOMPARE(ItemState(0, 0, 1), Unchecked);

@@ -385,8 +385,9 @@ TEST_F(Win32DialogTest, WhatASaveWouldNotWriteAsShownIsNotAvailable) {
 // What the IDE would not offer (a hidden board, a menu without a title) is drawn greyed with why
 // as its tip, and its box still changes: a Save writes its check as any other.
 TEST_F(Win32DialogTest, WhatTheIdeDoesNotOfferIsGreyedAndStillChecked) {
-  Drop({Fixture("menu.cpu=Processor\nh.name=Hidden\nh.hide=true\nh.menu.cpu.x=X\n"
-                "h.menu.speed.s=S\nb.name=Shown\n")});
+  Drop(
+      {Fixture("menu.cpu=Processor\nh.name=Hidden\nh.hide=true\nh.menu.cpu.x=X\n"
+               "h.menu.speed.s=S\nb.name=Shown\n")});
   EXPECT_FALSE(dialog->boards().IsRowOffered(0));
   EXPECT_TRUE(dialog->boards().IsRowOffered(1));
   EXPECT_EQ(dialog->boards().TipOf(0),
