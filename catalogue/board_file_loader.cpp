@@ -59,7 +59,12 @@ void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& ta
                                    ToBytes(shape.boardId) + "\" has no value outside quotes",
                                lineNumber);
   }
-  table.AppendBoard(*shape.value, shape.boardId, shape.lineState, lineNumber);
+  // One board per id, as the IDE lists them, named by the last of its name lines.
+  if (const auto named = table.FindBoardById(shape.boardId)) {
+    table.NameBoardAgain(*named, *shape.value, shape.lineState);
+  } else {
+    table.AppendBoard(*shape.value, shape.boardId, shape.lineState, lineNumber);
+  }
 }
 
 // Whether key part `at` of the line is the last one, and the suffix of `system`: Arduino's readers

@@ -41,9 +41,10 @@ struct LoadResult {
   FileStamp stamp;             // the file's stamp as the load began: a Save checks it still holds
 };
 
-// Reads the board file at `path` into `table`: every name line becomes a board, in file order,
-// and every menu item line whose board came before it an item; the table also takes each menu's
-// title and each item's label. The table is emptied first, whatever happens next.
+// Reads the board file at `path` into `table`: every board id with a name line becomes a board, in
+// the order of their first name lines and named by the last (NameBoardAgain), and every menu item
+// line whose board came before it an item; the table also takes each menu's title, each item's
+// label and what the IDE offers (ide_offer.h). The table is emptied first, whatever happens next.
 //
 // The table also learns which lines the package's author commented out, by place: those commented
 // in the backup FILE.original where one exists (a Save only adds or takes off a leading "#", so

@@ -73,6 +73,14 @@ std::int32_t BoardTable::AppendBoard(std::u16string_view displayName, std::u16st
   return index;
 }
 
+void BoardTable::NameBoardAgain(std::int32_t index, std::u16string_view displayName,
+                                CheckState state) {
+  BoardRecord& record = m_boards[index];
+  if (record.loadedState == Checked && state != Checked) return;
+  record.displayName = m_text.Keep(displayName);
+  record.state = record.loadedState = state;
+}
+
 std::optional<ItemAddress> BoardTable::AddMenuItem(std::u16string_view boardId,
                                                    std::u16string_view menu,
                                                    std::u16string_view item, CheckState state,

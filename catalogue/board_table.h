@@ -151,6 +151,11 @@ class BoardTable {
   std::int32_t AppendBoard(std::u16string_view displayName, std::u16string_view boardId,
                            CheckState state, std::size_t line = 0);
 
+  // Another name line of board `index`: its name counts over what an earlier line gave unless
+  // that line was active and this one is not, as the IDE reads a key given twice (LabelLine), and
+  // an active line makes the board checked as loaded.
+  void NameBoardAgain(std::int32_t index, std::u16string_view displayName, CheckState state);
+
   // Gives the item the label of a label line, which counts over what an earlier line gave unless
   // that line was active and this one is not (LabelLine).
   void SetItemLabel(const ItemAddress& at, std::u16string_view label, LabelLine from);

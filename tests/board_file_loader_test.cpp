@@ -211,14 +211,22 @@ TEST_F(LoaderTest, LabelsAndTitlesAreThoseOfTheSystem) {
   }
 }
 
-TEST_F(LoaderTest, DuplicateIdGivesTwoRowsAndTheFirstGetsTheItems) {
-  LoadText("uno.name=One\n#uno.name=Two\nuno.menu.cpu.a=A\n");
-  EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"One", true}, {u"Two", false}}));
-  EXPECT_EQ(loaded.table.board(0).menus.size(), 1u);
-  EXPECT_TRUE(loaded.table.board(1).menus.empty());
+// The name lines of one id make one board, as the IDE lists it: named by the last active line,
+// else by the last commented one, and checked when one of them is active.
+TEST_F(LoaderTest, NameLinesOfOneIdMakeOneBoard) {
+  for (const auto& [text, row] :
+       {std::pair{"uno.name=One\n#uno.name=Two\n", Row{u"One", true}},
+        std::pair{"uno.name=One\nuno.name=Two\n", Row{u"Two", true}},
+        std::pair{"#uno.name=One\n#uno.name=Two\n", Row{u"Two", false}},
+        std::pair{"#uno.name=One\nuno.name=Two\n", Row{u"Two", true}}}) {
+    SCOPED_TRACE(text);
+    LoadText(std::string(text) + "uno.menu.cpu.a=A\nnano.name=Nano\n");
+    EXPECT_EQ(loaded.boardRows.rows, (Rows{row, {u"Nano", true}}));
+    EXPECT_EQ(loaded.table.board(0).menus.size(), 1u);
+  }
 }
 
-// No capacity: every name line is a board, whatever the number of boards and the length of names.
+// No capacity: every board id is a board, whatever the number of boards and the length of names.
 TEST_F(LoaderTest, EveryNameLineBecomesABoard) {
   const std::string longName(5000, 'x');
   std::string text;

@@ -585,12 +585,13 @@ TEST_F(CliTest, ALoneCrEndsALine) {
 
 // Unchecking a board and checking everything again gives the untouched file back, byte for byte,
 // also where an item's label line was commented by the package's author but its other lines are
-// active, and where a board's lines stand before its name line.
+// active, where a board's lines stand before its name line, and where it has several name lines.
 TEST_F(CliTest, UncheckingABoardAndCheckingAllGivesTheFileBack) {
   for (const std::string& text :
        {std::string("menu.cpu=P\na.name=A\na.menu.cpu.x=X\n#a.menu.cpu.y=Y\n"
                     "a.menu.cpu.y.build.mcu=my\nb.name=B\n"),
-        std::string("a.build.x=1\na.menu.m.i=I\na.name=A\na.menu.m.j=J\nb.name=B\n")}) {
+        std::string("a.build.x=1\na.menu.m.i=I\na.name=A\na.menu.m.j=J\nb.name=B\n"),
+        std::string("a.name=A\n#a.name=Old A\nb.name=B\na.name=A again\na.menu.m.i=I\n")}) {
     SCOPED_TRACE(text);
     WriteFile(file, text);
     std::filesystem::remove(dir / "boards.txt.original");

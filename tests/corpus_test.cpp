@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "catalogue/board_file_loader.h"
 #include "catalogue/bulk_checks.h"
 #include "platform/text.h"
@@ -181,16 +183,22 @@ TEST(CorpusTest, AuthorsCommentsSurviveASaveWithoutChanges) {
 }
 
 // All the 8-bit files joined into one, about 9 MB: far more boards, menus and items than any one
-// package has.
+// package has. A board id that several packages have is one board, as the IDE reads the lines of
+// one key.
 TEST(CorpusTest, AllFilesJoinedLoadEveryBoardAndSaveUnchanged) {
   TRIMDECK_SKIP_WITHOUT_CORPUS();
   std::string joined;
-  std::int32_t boards = 0;
+  std::set<std::u16string> ids;
   for (const CorpusCase& c : kCorpus) {
     joined += ReadFile(test::CorpusFile(c.name));
     if (!joined.empty() && joined.back() != '\n') joined += '\n';
-    boards += c.boards;
+    test::Loaded alone;
+    alone.Load(test::CorpusFile(c.name));
+    for (std::int32_t b = 0; b < alone.table.boardCount(); ++b) {
+      ids.emplace(alone.table.board(b).boardId);
+    }
   }
+  const auto boards = static_cast<std::int32_t>(ids.size());
   test::TempDir dir;
   const auto file = dir / "boards.txt";
   test::WriteFile(file, joined);

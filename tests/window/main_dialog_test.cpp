@@ -812,7 +812,8 @@ class MainDialogTest : public QObject {
     QCOMPARE(m_ui->boards().RowCount(), 2);
   }
 
-  // Every 8-bit real file joined into one (8.5 MB, 638 boards), dropped: all boards are listed.
+  // Every 8-bit real file joined into one (8.5 MB, 638 name lines of 450 board ids: an id that
+  // several packages have is one board), dropped: all boards are listed.
   // The time from the drop to the filled list is printed, not judged.
   void allRealFilesJoinedAreShownWhole() {
     TRIMDECK_QSKIP_WITHOUT_CORPUS();
@@ -828,7 +829,7 @@ class MainDialogTest : public QObject {
     timer.start();
     m_ui->Drop(path);
     const qint64 took = timer.elapsed();
-    QCOMPARE(m_ui->boards().RowCount(), 638);
+    QCOMPARE(m_ui->boards().RowCount(), 450);
     qInfo("all real files joined: %d boards shown %lld ms after the drop",
           m_ui->boards().RowCount(), static_cast<long long>(took));
   }
