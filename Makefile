@@ -79,7 +79,7 @@ test-sanitize: deps
 # Each libFuzzer target for FUZZ_SECONDS, with AddressSanitizer and UndefinedBehaviorSanitizer,
 # from its kept inputs and the real board files. An input that makes a target fail is written to
 # $(FUZZ_BUILD)/artifacts; keep it under tests/fuzz/regressions/<target>/ once mended.
-FUZZ_TARGETS := split_fields load round_trip selection
+FUZZ_TARGETS := line_steps load round_trip selection
 # The real board files are seeds too, where there are some.
 FUZZ_SEEDS := $(firstword $(wildcard $(TRIMDECK_CORPUS_DIR) ../shared/corpus build/corpus))
 fuzz: deps

@@ -54,11 +54,6 @@ void SayBackupNotTaken(const std::string& reason, MessageSink& messages) {
 }
 
 void ReadNameLine(const LineShape& shape, std::size_t lineNumber, BoardTable& table) {
-  if (!shape.value) {
-    throw InvalidArgumentError("Invalid argument: the name line of board \"" +
-                                   ToBytes(shape.boardId) + "\" has no value outside quotes",
-                               lineNumber);
-  }
   // One board per id, as the IDE lists them, named by the last of its name lines.
   if (const auto named = table.FindBoardById(shape.boardId)) {
     table.NameBoardAgain(*named, *shape.value, shape.lineState);

@@ -63,8 +63,7 @@ struct LoadResult {
 //   read; a line longer than kMaxLineBytes (or a file that grew beyond the limit), and a line
 //   that makes more than kMaxBoards boards or kMaxBoardMenus menus, throw TooLargeError naming
 //   the line;
-// - a read error throws FileError, and a name line whose every "=" stands in quotes (so it has no
-//   value) throws InvalidArgumentError naming the line; what was read stays in the table.
+// - a read error throws FileError; what was read stays in the table.
 //
 // Labels and titles are those that the IDE shows on `system`: a key with its suffix (.linux,
 // .windows, .macosx) stands for the key itself there, and the last line of a key counts.

@@ -5,14 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-#include "catalogue/field_splitter.h"
-
 namespace trimdeck {
 
-// The characters that end or cut a key, or make the plain cut of it wrong: ".", "=", a quote, or a
-// character that can stand for a mark.
+// The characters that cut a key or end it: "." and "=". Arduino's readers know no quotes in a key:
+// a quote is a character of it like any other.
 [[nodiscard]] constexpr bool IsKeyMark(char16_t c) {
-  return (c == u'.') | (c == u'=') | MayBeQuoteOrMark(c);
+  return (c == u'.') | (c == u'=');
 }
 
 // The index of the first key mark in `text` at or after `from`, or npos. Keys are long (60
@@ -29,13 +27,11 @@ namespace trimdeck {
     const auto u = static_cast<std::uint16_t>(c);
     return Lanes{u, u, u, u, u, u, u, u};
   };
-  const Lanes dot = splat(u'.'), equals = splat(u'='), doubleQuote = splat(u'"'),
-              singleQuote = splat(u'\''), firstMark = splat(kFirstMark);
+  const Lanes dot = splat(u'.'), equals = splat(u'=');
   for (; i + kLanes <= text.size(); i += kLanes) {
     Lanes v;
     std::memcpy(&v, text.data() + i, sizeof v);
-    const auto hit =
-        (v == dot) | (v == equals) | (v == doubleQuote) | (v == singleQuote) | (v >= firstMark);
+    const auto hit = (v == dot) | (v == equals);
     // Each lane that matched is all ones; on a little-endian machine lane k of a half is bits 16k
     // to 16k+15 of it.
     std::uint64_t halves[2];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogue/field_splitter.h"
 #include "catalogue/key_scan.h"
 
 namespace trimdeck {
@@ -36,65 +35,28 @@ std::u16string_view Trim(std::u16string_view text) {
 }  // namespace
 
 std::optional<std::u16string_view> TextAfterKey(std::u16string_view line) {
-  const auto cut = FindFirstCut(line, u'=');
-  if (!cut) return std::nullopt;
-  return Trim(line.substr(*cut + 1));
+  const std::size_t equals = line.find(u'=');
+  if (equals == std::u16string_view::npos) return std::nullopt;
+  return Trim(line.substr(equals + 1));
 }
-
-namespace {
-
-// The key parts of a key without quotes or marks, cut at every "." as views; false, leaving
-// `shape` to the full split, when the key holds a character that can quote or mark. One pass, as
-// the key is read up to the "=" that ends it: nothing after that "=" can change the key.
-bool CutPlainKey(std::u16string_view line, std::size_t& equals, LineShape& shape) {
-  shape.keyParts.clear();
-  std::size_t start = 0;
-  for (std::size_t i = NextKeyMark(line, 0); i != std::u16string_view::npos;
-       i = NextKeyMark(line, i + 1)) {
-    const char16_t c = line[i];
-    if (c != u'.' && c != u'=') return false;  // a quote or a mark
-    const std::u16string_view part = line.substr(start, i - start);
-    shape.keyParts.push_back(c == u'=' ? TrimEnd(part) : part);
-    start = i + 1;
-    if (c == u'=') {
-      equals = i;
-      return true;
-    }
-  }
-  equals = std::u16string_view::npos;
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::u16string_view> TextAfterKey(std::u16string_view line, const LineShape& shape) {
-  if (shape.plainKeyEnd != std::u16string_view::npos) {
-    return Trim(line.substr(shape.plainKeyEnd + 1));
-  }
-  return TextAfterKey(line);
+  return Trim(line.substr(shape.keyEnd + 1));
 }
 
 bool ReadLineShape(std::u16string_view line, LineShape& shape) {
-  // Without a quote or a mark in the key, the key is the text before the first "=", cut at every
-  // ".", as SplitFields cuts it: a stretch opened later cannot reach back over that "=", and when
-  // one is left open every "=" cuts. The line's "." test is then the key's own: a key without "."
-  // has one part.
-  std::size_t equals;
-  if (CutPlainKey(line, equals, shape)) {
-    if (equals == std::u16string_view::npos || shape.keyParts.size() < 2) return false;
-    shape.plainKeyEnd = equals;
-  } else {
-    shape.plainKeyEnd = std::u16string_view::npos;
-    if (FindChar(line, u'=') == std::u16string_view::npos ||
-        FindChar(line, u'.') == std::u16string_view::npos) {
-      return false;
-    }
-    SplitFields(line, shape.fieldStorage, u"=");
-    SplitFields(shape.fieldStorage[0], shape.keyStorage, u".");
-    shape.keyParts.assign(shape.keyStorage.begin(), shape.keyStorage.end());
-    if (shape.keyParts.size() < 2) return false;
-    shape.keyParts.back() = TrimEnd(shape.keyParts.back());
+  // The key is the text before the first "=", cut at every ".", as Arduino's readers cut it; one
+  // pass, as the key is read up to that "=": nothing after it can change the key.
+  shape.keyParts.clear();
+  std::size_t start = 0;
+  std::size_t i = NextKeyMark(line, 0);
+  for (; i != std::u16string_view::npos && line[i] == u'.'; i = NextKeyMark(line, i + 1)) {
+    shape.keyParts.push_back(line.substr(start, i - start));
+    start = i + 1;
   }
+  if (i == std::u16string_view::npos || shape.keyParts.empty()) return false;
+  shape.keyParts.push_back(TrimEnd(line.substr(start, i - start)));
+  shape.keyEnd = i;
   // A name line's value is the board's name, as the IDE shows it: the text after the "=" that ends
   // the key, quotes and further "=" included.
   shape.value.reset();

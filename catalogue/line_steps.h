@@ -12,13 +12,13 @@ namespace trimdeck {
 // What the steps that the loader and the saver share find in one line of a board file. The views
 // point into the line read or into the shape's own storage, and are valid until the next read.
 struct LineShape {
-  // Field 0, the key, cut at unquoted "."; the last part without the blanks before the "=".
+  // The key, the text before the line's first "=", cut at every "."; the last part without the
+  // blanks before the "=". Arduino's readers know no quotes in a key: a quote is a character.
   std::vector<std::u16string_view> keyParts;
-  // Of a name line: the text after the key (TextAfterKey), if any; nothing for other lines.
+  // Of a name line: the text after the key (TextAfterKey); nothing for other lines.
   std::optional<std::u16string_view> value;
   std::u16string_view boardId;  // key part 0, without its "#"s if it begins with one
-  // Where the "=" that ends the key stands, when the key had no quotes; else unknown (npos).
-  std::size_t plainKeyEnd = std::u16string_view::npos;
+  std::size_t keyEnd = 0;       // where the "=" that ends the key stands
   // Unchecked when key part 0 begins with "#" (after the blanks before it, which belong to no key)
   CheckState lineState = Checked;
 
@@ -31,9 +31,7 @@ struct LineShape {
     return keyParts.size() >= 4 && keyParts[1] == std::u16string_view(u"menu", 4);
   }
 
-  // Storage of what is not a view into the line itself.
-  std::vector<std::u16string> fieldStorage;
-  std::vector<std::u16string> keyStorage;
+  // Storage of a board id that is no view into the line itself.
   std::u16string boardIdStorage;
 };
 
@@ -41,8 +39,8 @@ struct LineShape {
 // (menu.cpu=Processor).
 [[nodiscard]] bool IsMenuTitleLine(const LineShape& shape);
 
-// The text after the "=" that ends the key, as the line holds it (quotes and further "=" included)
-// but for the blanks (space, tab) around it, or nothing when no "=" cuts the line.
+// The text after the first "=" of the line, as the line holds it (quotes and further "=" included)
+// but for the blanks (space, tab) around it, or nothing when the line has no "=".
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line);
 // The same for a line that ReadLineShape has just read into `shape`.
 [[nodiscard]] std::optional<std::u16string_view> TextAfterKey(std::u16string_view line,
@@ -58,11 +56,10 @@ struct LineShape {
 // Whether the IDE reads `line` as a comment: its first character but blanks is a "#".
 [[nodiscard]] bool IsCommentLine(std::u16string_view line);
 
-// Applies the shared steps to `line`: it must hold "=" and "." (anywhere, the value included), and
-// its key, the line's first field when SplitFields cuts it at "=", must have two parts or more
-// when SplitFields cuts it at ".". Answers false for a line that fails them, which every reader
-// of the file leaves alone. `shape` is reused from line to line to save allocations, and `line`
-// must outlive its use.
+// Applies the shared steps to `line`: it must hold "=", and its key, the text before the first
+// "=", must have two parts or more when cut at ".". Answers false for a line that fails them,
+// which every reader of the file leaves alone. `shape` is reused from line to line to save
+// allocations, and `line` must outlive its use.
 [[nodiscard]] bool ReadLineShape(std::u16string_view line, LineShape& shape);
 
 }  // namespace trimdeck

@@ -29,17 +29,14 @@ bool ChangedBoards::Any() const {
 }
 
 bool ChangedBoards::KeepsLine(std::u16string_view line) {
-  // The board id is key part 0. Without a quote or a mark before the first "." it is the text
-  // before that ".", as the line steps find it; a line whose key has no "." at all is no board's.
+  // The board id is key part 0: the text before the first ".", as the line steps find it, where
+  // that "." stands before the first "="; a line whose key has no "." at all is no board's.
   const std::size_t i = NextKeyMark(line, 0);
-  if (i != std::u16string_view::npos && line[i] == u'.') {
-    bool commented = false;
-    const std::u16string_view id = BoardIdOf(line.substr(0, i), m_id, commented);
-    const auto board = m_table.FindBoardById(id);
-    return !board || !m_changed[static_cast<std::size_t>(*board)];
-  }
-  if (i != std::u16string_view::npos && line[i] != u'=') return false;  // a quote or a mark
-  return true;  // an "=" before any ".", or neither: no board's line
+  if (i == std::u16string_view::npos || line[i] != u'.') return true;
+  bool commented = false;
+  const std::u16string_view id = BoardIdOf(line.substr(0, i), m_id, commented);
+  const auto board = m_table.FindBoardById(id);
+  return !board || !m_changed[static_cast<std::size_t>(*board)];
 }
 
 }  // namespace trimdeck

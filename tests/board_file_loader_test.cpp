@@ -149,7 +149,7 @@ TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
       "#b.menu.cpu.fast=Fast (commented)\n"
       "b.menu.cpu.fast=Fast\n"
       "b.menu.cpu.eq=A=B \"q\" 'r'\n"
-      "b.menu.cpu.\"w=1\"=W\n"
+      "b.menu.cpu.w=W\n"
       "b.menu.cpu.empty=\n"
       "b.menu.cpu.bare.build.f=8\n"
       "b.menu.mem.big=Big\n"
@@ -165,7 +165,7 @@ TEST_F(LoaderTest, MenusTakeTheirTitlesAndItemsTheirLabels) {
     const char16_t* label;
     bool hasLabel;
   } kItems[] = {
-      {u"fast", u"Fast", true}, {u"eq", u"A=B \"q\" 'r'", true}, {u"w=1", u"W", true},
+      {u"fast", u"Fast", true}, {u"eq", u"A=B \"q\" 'r'", true}, {u"w", u"W", true},
       {u"empty", u"", true},    {u"bare", u"", false},
   };
   ASSERT_EQ(cpu.items.size(), std::size(kItems));
@@ -266,19 +266,31 @@ TEST_F(LoaderTest, ZeroByteRefusesTheWholeFile) {
                                                                DecodedText(": " + PathText(path))});
 }
 
-TEST_F(LoaderTest, NameLineWithoutValueStopsTheLoad) {
+TEST_F(LoaderTest, ALineTooLongStopsTheLoad) {
   path = dir / "boards.txt";
-  test::WriteFile(path, "a.name=A\n\"b=c\".name\nd.name=D\n");
+  test::WriteFile(path, "a.name=A\nb.build.x=" + std::string(kMaxLineBytes, 'x') + "\nd.name=D\n");
   // The earlier file's path must not survive into a Save.
   loaded.filePath = "earlier/boards.txt";
-  try {
-    loaded.Load(path);
-    ADD_FAILURE() << "the load went on";
-  } catch (const InvalidArgumentError& error) {
-    EXPECT_EQ(error.line(), 2u);
-  }
+  EXPECT_THROW(loaded.Load(path), TooLargeError);
   EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"A", true}}));
   EXPECT_TRUE(loaded.filePath.empty());
+}
+
+// Arduino's readers know no quotes in a key: the key ends at the first "=", whatever quotes stand
+// before it, and is cut at every ".".
+TEST_F(LoaderTest, AQuoteInAKeyIsACharacter) {
+  LoadText(
+      "\"a.b\".name=Not a board\n"
+      "b.name=\"B=1\"\n"
+      "b.menu.m.\"x=y\"=Z\n"
+      "b.menu.m.'q'=Q\n");
+  EXPECT_EQ(loaded.boardRows.rows, (Rows{{u"\"B=1\"", true}}));
+  ASSERT_EQ(loaded.Board(u"b").menus.size(), 1u);
+  const MenuRecord& m = loaded.Board(u"b").menus[0];
+  ASSERT_EQ(m.items.size(), 2u);
+  EXPECT_EQ(m.items[0].name, u"\"x");
+  EXPECT_EQ(m.items[0].label, u"y\"=Z");
+  EXPECT_EQ(m.items[1].name, u"'q'");
 }
 
 TEST_F(LoaderTest, ANewLoadEmptiesTheListsAndForgetsThePath) {

@@ -129,17 +129,18 @@ TEST_F(CliTest, ShowOfTheLargestFileHasEveryBoardWithWhatTheIdeShows) {
 
 // Reports about a line name it, as a compiler does: FILE:LINE: text.
 TEST_F(CliTest, ReportsSayWhere) {
-  WriteFile(file, "a.menu.cpu.x=X\nb.name=B\n\nc.menu.cpu.y=Y\n\"q=r\".name\n");
+  WriteFile(file, "a.menu.cpu.x=X\nb.name=B\n\nc.menu.cpu.y=Y\nb.build.x=" +
+                      std::string(std::size_t{1} << 20, 'x') + "\n");
   const std::string name = file.string();
   const CliRun text = Cli({"show", name});
-  EXPECT_EQ(text.status, 1) << "the name line without a value stops the load";
+  EXPECT_EQ(text.status, 1) << "the line that is too long stops the load";
   EXPECT_EQ(text.err, name + ":1: Data error, menu item without board name\n" + name +
-                          ":4: Data error, menu item without board name\n" + name +
-                          ":5: Invalid argument: the name line of board \"q=r\" has no value "
-                          "outside quotes\n");
+                          ":4: Data error, menu item without board name\nLine 5 of " + name +
+                          " is longer than 1 MiB, which no line of a board file is; the file is "
+                          "not read\n");
   const CliRun json = Cli({"show", "--json", name});
   const auto document = nlohmann::json::parse(json.out);
-  EXPECT_EQ(document["reports"].size(), 3u);
+  EXPECT_EQ(document["reports"].size(), 2u);
   EXPECT_EQ(
       document["reports"][1],
       nlohmann::json::parse(R"({"line": 4, "text": "Data error, menu item without board name"})"));

@@ -87,7 +87,8 @@ TEST_F(DialogLogicTest, ADropWithoutALocalFileChangesNothing) {
 // A failure that ends a handler is shown once as an error, what was done stays, and the dialog
 // goes on.
 TEST_F(DialogLogicTest, ALoadEndedByAnErrorListsWhatItReadAndSavesNothing) {
-  logic.OnDropFiles({FileWith("a.name=A\n\"x=y\".name\nb.name=B\n")});
+  logic.OnDropFiles(
+      {FileWith("a.name=A\nb.build.x=" + std::string(kMaxLineBytes, 'x') + "\nb.name=B\n")});
   ASSERT_EQ(shown.messages.size(), 1u);
   EXPECT_EQ(shown.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(boards.rows, (Rows{{u"A", true}}));

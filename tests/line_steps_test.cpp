@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"empty", u"", Shape::Ignored, u"", Checked},
         // The "." and "=" tests look at the whole line, in any order.
         LineCase{"equals_before_dot", u"a=b.c", Shape::Ignored, u"", Checked},
-        LineCase{"quoted_key", u"\"a.b\".name=x", Shape::OtherBoardLine, u"a", Checked}),
+        // A quote is a character of the key, as Arduino's readers know no quotes there.
+        LineCase{"quoted_key", u"\"a.b\".name=x", Shape::OtherBoardLine, u"\"a", Checked},
+        LineCase{"quoted_equals", u"\"a=b\".name", Shape::Ignored, u"", Checked}),
     test::CaseName());
 
 }  // namespace
