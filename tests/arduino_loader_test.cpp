@@ -4,8 +4,6 @@
 // gives the untouched file back, byte for byte.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "tests/cli_runner.h"
+#include "tests/shell_command.h"
 #include "tests/test_support.h"
 
 namespace trimdeck {
@@ -20,21 +19,8 @@ namespace {
 
 using test::ReadFile;
 
-// What a command printed on standard output and standard error.
-std::string Output(const std::string& command) {
-  std::string out;
-  if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
-    char buffer[4096];
-    while (const std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) {
-      out.append(buffer, count);
-    }
-    ::pclose(pipe);
-  }
-  return out;
-}
-
 bool HaveArduinoBuilder() {
-  return std::system("command -v arduino-builder >/dev/null 2>&1") == 0;
+  return test::HaveProgram("arduino-builder");
 }
 
 // A hardware folder with one package, vendor:avr, whose boards.txt is the file under test.
@@ -60,10 +46,10 @@ class ArduinoLoaderTest : public testing::TestWithParam<const char*> {
   // clock's; empty when it says the board is unknown.
   std::map<std::string, std::string> Resolve(const std::string& board, const std::string& options) {
     const std::string fqbn = "vendor:avr:" + board + (options.empty() ? "" : ":" + options);
-    const std::string out =
-        Output("arduino-builder -dump-prefs -hardware '" + (dir / "hardware").string() +
-               "' -tools '" + (dir / "tools").string() + "' -fqbn '" + fqbn + "' '" +
-               (dir / "sketch" / "sketch.ino").string() + "'");
+    const std::string out = test::CommandOutput(
+        "arduino-builder -dump-prefs -hardware " + test::ShellQuoted(dir / "hardware") +
+        " -tools " + test::ShellQuoted(dir / "tools") + " -fqbn " + test::ShellQuoted(fqbn) + " " +
+        test::ShellQuoted(dir / "sketch" / "sketch.ino"));
     std::map<std::string, std::string> properties;
     if (out.find(" is unknown") != std::string::npos) return properties;
     std::istringstream lines(out);

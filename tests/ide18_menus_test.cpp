@@ -1,0 +1,199 @@
+// The Arduino IDE 1.8's own classes (Debian's arduino package, driven by tests/ide18/IdeMenus.java,
+// which the build compiles where they are installed)
+// read each real file, untouched and after trims: the boards, menus and items that the IDE offers,
+// with their names, titles, labels and order, are those that trimdeck's show --json says it
+// offers. The one difference allowed is one that README names: the IDE 1.8 lists a menu's items
+// in the order of their label lines, arduino-cli (and trimdeck) in that of their first lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli_runner.h"
+#include "tests/shell_command.h"
+#include "tests/test_support.h"
+
+namespace trimdeck {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kIdeClasses = "/usr/share/arduino/lib";
+
+struct Menu {
+  std::string id, title;
+  std::vector<std::pair<std::string, std::string>> items;  // id, label
+  bool operator==(const Menu&) const = default;
+};
+struct Board {
+  std::string id, name;
+  std::vector<Menu> menus;
+  bool operator==(const Board&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Board& board) {
+  out << board.id << " (" << board.name << "):";
+  for (const Menu& menu : board.menus) {
+    out << " " << menu.id << " (" << menu.title << ")[";
+    for (const auto& [id, label] : menu.items) out << " " << id << "=" << label;
+    out << " ]";
+  }
+  return out;
+}
+
+// The IDE's lines ("board", "menu", "item", each with an id and a text) as boards.
+std::vector<Board> ParseIde(const std::string& out) {
+  std::vector<Board> boards;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t tab = line.find('\t');
+    const std::size_t second = line.find('\t', tab + 1);
+    if (tab == std::string::npos || second == std::string::npos) {
+      ADD_FAILURE() << "the IDE's classes printed: " << out.substr(0, 2000);
+      return {};
+    }
+    const std::string kind = line.substr(0, tab);
+    const std::string id = line.substr(tab + 1, second - tab - 1);
+    const std::string text = line.substr(second + 1);
+    if (kind == "board") {
+      boards.push_back({id, text, {}});
+    } else if (kind == "menu" && !boards.empty()) {
+      boards.back().menus.push_back({id, text, {}});
+    } else if (kind == "item" && !boards.empty() && !boards.back().menus.empty()) {
+      boards.back().menus.back().items.emplace_back(id, text);
+    }
+  }
+  return boards;
+}
+
+// What trimdeck says the IDE offers of the file as it is: the offered boards that are checked,
+// their offered menus that have a checked item (the IDE shows a menu where a line of it is active)
+// and those menus' offered items that are checked.
+std::vector<Board> Offered(const nlohmann::json& shown) {
+  std::vector<Board> boards;
+  for (const auto& board : shown["boards"]) {
+    if (!board["offered"] || !board["checked"]) continue;
+    Board& listed = boards.emplace_back(Board{board["id"], board["name"], {}});
+    for (const auto& menu : board["menus"]) {
+      bool anyChecked = false;
+      for (const auto& item : menu["items"]) anyChecked |= item["checked"].get<bool>();
+      if (!menu["offered"] || !anyChecked) continue;
+      Menu& shownMenu = listed.menus.emplace_back(Menu{menu["name"], menu["title"], {}});
+      for (const auto& item : menu["items"]) {
+        if (item["offered"] && item["checked"])
+          shownMenu.items.emplace_back(item["name"], item["label"]);
+      }
+    }
+  }
+  return boards;
+}
+
+// Whether two menus hold the same items, whatever their order.
+bool SameItems(Menu a, Menu b) {
+  std::sort(a.items.begin(), a.items.end());
+  std::sort(b.items.begin(), b.items.end());
+  return a == b;
+}
+
+class IdeMenusTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+#if !defined(TRIMDECK_IDE18_CLASSES)
+    GTEST_SKIP() << "the Arduino IDE 1.8's classes or a JDK were not installed when the tests were "
+                    "built (apt-get install arduino default-jdk-headless)";
+#endif
+    if (!test::HaveProgram("java")) GTEST_SKIP() << "no java to run the IDE 1.8's classes with";
+    TRIMDECK_SKIP_WITHOUT_CORPUS();
+    platform = dir / "hardware" / "vendor" / "avr";
+    fs::create_directories(platform);
+    test::WriteFile(platform / "platform.txt", "");
+    file = platform / "boards.txt";
+    test::WriteFile(file, test::ReadFile(test::CorpusFile(GetParam())));
+  }
+
+  std::vector<Board> Ide() {
+#if defined(TRIMDECK_IDE18_CLASSES)
+    const std::string classPath = std::string(kIdeClasses) + "/*:" + TRIMDECK_IDE18_CLASSES;
+#else
+    const std::string classPath;
+#endif
+    return ParseIde(test::CommandOutput("java -Djava.awt.headless=true -cp " +
+                                        test::ShellQuoted(classPath) + " IdeMenus " +
+                                        test::ShellQuoted(platform)));
+  }
+  nlohmann::json Shown() {
+    return nlohmann::json::parse(test::RunCli({"show", "--json", file.string()}, dir.path()).out);
+  }
+
+  // Compares board by board; a menu whose items differ only in their order is the difference
+  // that README names, and is counted.
+  void ExpectSame(const std::vector<Board>& ide, const std::vector<Board>& ours) {
+    ASSERT_EQ(ide.size(), ours.size()) << "boards listed";
+    for (std::size_t b = 0; b < ide.size(); ++b) {
+      SCOPED_TRACE(ide[b].id);
+      ASSERT_EQ(ide[b].id, ours[b].id);
+      EXPECT_EQ(ide[b].name, ours[b].name);
+      ASSERT_EQ(ide[b].menus.size(), ours[b].menus.size()) << ide[b] << "\nvs\n" << ours[b];
+      for (std::size_t m = 0; m < ide[b].menus.size(); ++m) {
+        const Menu& a = ide[b].menus[m];
+        const Menu& o = ours[b].menus[m];
+        EXPECT_EQ(a.id, o.id) << "the menus' order";
+        EXPECT_EQ(a.title, o.title);
+        if (a.items != o.items) {
+          EXPECT_TRUE(SameItems(a, o)) << ide[b] << "\nvs\n" << ours[b];
+          ++itemOrdersApart;
+        }
+      }
+    }
+  }
+
+  test::TempDir dir;
+  fs::path platform, file;
+  int itemOrdersApart = 0;
+};
+
+TEST_P(IdeMenusTest, OffersWhatTrimdeckSaysItOffers) {
+  const nlohmann::json untouched = Shown();
+  if (!untouched["complete"]) GTEST_SKIP() << "a file that trimdeck does not read (UTF-16)";
+  ExpectSame(Ide(), Offered(untouched));
+
+  // Every third board unchecked, and the second half of the items of every menu of the first
+  // board that stays.
+  std::vector<std::string> args = {"apply", file.string(), "--allow-empty-menus"};
+  bool itemsUnchecked = false;
+  for (std::size_t b = 0; b < untouched["boards"].size(); ++b) {
+    const auto& board = untouched["boards"][b];
+    if (!board["checked"]) continue;
+    if (b % 3 == 1) {
+      args.insert(args.end(), {"--uncheck", board["id"]});
+      continue;
+    }
+    if (itemsUnchecked) continue;
+    for (const auto& menu : board["menus"]) {
+      for (std::size_t i = menu["items"].size() / 2; i < menu["items"].size(); ++i) {
+        if (menu["items"][i]["author_commented"]) continue;
+        args.insert(args.end(),
+                    {"--uncheck-item", board["id"], menu["name"], menu["items"][i]["name"]});
+      }
+    }
+    itemsUnchecked = true;
+  }
+  const test::CliRun trimmed = test::RunCli(args, dir.path());
+  ASSERT_EQ(trimmed.status, 0) << trimmed.err;
+  ExpectSame(Ide(), Offered(Shown()));
+  if (itemOrdersApart > 0) {
+    std::printf("%s: %d item lists in another order (the IDE 1.8 orders by label lines)\n",
+                GetParam().c_str(), itemOrdersApart);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, IdeMenusTest, testing::ValuesIn(test::CorpusFolders()),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                           return test::TestNameOf(row.param);
+                         });
+
+}  // namespace
+}  // namespace trimdeck
