@@ -184,6 +184,9 @@ TEST_P(IdeMenusTest, OffersWhatTrimdeckSaysItOffers) {
   const test::CliRun trimmed = test::RunCli(args, dir.path());
   ASSERT_EQ(trimmed.status, 0) << trimmed.err;
   ExpectSame(Ide(), Offered(Shown()));
+  ASSERT_EQ(test::RunCli({"apply", file.string(), "--check-all"}, dir.path()).status, 0);
+  EXPECT_TRUE(test::ReadFile(file) == test::ReadFile(test::CorpusFile(GetParam())))
+      << "checking everything again gives another file";
   if (itemOrdersApart > 0) {
     std::printf("%s: %d item lists in another order (the IDE 1.8 orders by label lines)\n",
                 GetParam().c_str(), itemOrdersApart);
