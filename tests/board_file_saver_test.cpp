@@ -566,12 +566,14 @@ bool RenameNewVersionIntoPlace(const std::filesystem::path& file, const std::fil
   if (error) std::filesystem::remove(fresh);
   return !error;
 }
+#if !defined(_WIN32)
 bool LinkToAnotherFile(const std::filesystem::path& file, const std::filesystem::path& other) {
   std::error_code error;
   std::filesystem::remove(file, error);
   if (!error) std::filesystem::create_symlink(other, file, error);
   return !error;
 }
+#endif
 
 class SaveRaceTest : public SaverTest, public testing::WithParamInterface<RaceCase> {};
 

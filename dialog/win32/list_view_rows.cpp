@@ -251,6 +251,7 @@ void ListBoxRows::ResetContent() {
   m_texts.clear();
   m_available.clear();
   m_offered.clear();
+  m_why.clear();
 }
 
 void ListBoxRows::AddRow(std::u16string_view text, bool, std::u16string_view label) {
@@ -258,6 +259,7 @@ void ListBoxRows::AddRow(std::u16string_view text, bool, std::u16string_view lab
   m_texts.emplace_back(text);
   m_available.push_back(true);
   m_offered.push_back(true);
+  m_why.emplace_back();
   ::SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
@@ -285,9 +287,58 @@ bool ListBoxRows::IsRowAvailable(int row) const {
   return m_available[static_cast<std::size_t>(row)];
 }
 
-void ListBoxRows::SetRowOffered(int row, bool offered, std::u16string_view) {
+void ListBoxRows::SetRowOffered(int row, bool offered, std::u16string_view why) {
   if (row < 0 || row >= RowCount()) NoSuchRow(row);
+  m_why[static_cast<std::size_t>(row)] = why;
   SetRowFlag(m_list, m_offered, row, offered);
+}
+
+ListBoxRows::~ListBoxRows() {
+  if (m_tips == nullptr) return;
+  ::RemoveWindowSubclass(m_list, &ListBoxRows::Watch, 0);
+  ::DestroyWindow(m_tips);
+}
+
+void ListBoxRows::AttachTips(HWND owner) {
+  m_tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, nullptr, nullptr);
+  if (m_tips == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(m_list);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Long reasons wrap rather than run across the screen.
+  ::SendMessageW(m_tips, TTM_SETMAXTIPWIDTH, 0, 400);
+  ::SetWindowSubclass(m_list, &ListBoxRows::Watch, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+std::u16string ListBoxRows::TipAt(POINT point) const {
+  const auto found = ::SendMessageW(m_list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+  const int row = LOWORD(found);
+  if (HIWORD(found) != 0 || row < 0 || row >= RowCount()) return {};
+  return m_offered[static_cast<std::size_t>(row)] ? std::u16string()
+                                                  : m_why[static_cast<std::size_t>(row)];
+}
+
+LRESULT CALLBACK ListBoxRows::Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR self) {
+  auto& rows = *reinterpret_cast<ListBoxRows*>(self);
+  if (message == WM_MOUSEMOVE) {
+    const auto found = ::SendMessageW(list, LB_ITEMFROMPOINT, 0, lParam);
+    const int row = HIWORD(found) != 0 ? -1 : LOWORD(found);
+    if (row != rows.m_pointedRow) {
+      rows.m_pointedRow = row;
+      // Deactivated and activated again, the tooltip starts over: it waits, then asks for the
+      // text of the row now under the pointer.
+      ::SendMessageW(rows.m_tips, TTM_ACTIVATE, FALSE, 0);
+      ::SendMessageW(rows.m_tips, TTM_ACTIVATE, TRUE, 0);
+    }
+  }
+  return ::DefSubclassProc(list, message, wParam, lParam);
 }
 
 bool ListBoxRows::IsRowOffered(int row) const {

@@ -91,6 +91,18 @@ class ListViewRows : public CheckListRows {
 class ListBoxRows : public ListRows {
  public:
   explicit ListBoxRows(HWND list) : m_list(list) {}
+  ~ListBoxRows() override;
+  ListBoxRows(const ListBoxRows&) = delete;
+  ListBoxRows& operator=(const ListBoxRows&) = delete;
+
+  // Gives the list a tip for rows that the IDE does not offer: a tooltip whose one tool is the
+  // whole list, asking `owner` for its text (TTN_GETDISPINFOW, answered with TipAt), and asked
+  // again whenever the pointer moves onto another row.
+  void AttachTips(HWND owner);
+  // The tip of the row at `point` (the list's client coordinates): why the IDE does not offer it,
+  // or empty.
+  [[nodiscard]] std::u16string TipAt(POINT point) const;
+  [[nodiscard]] HWND tips() const { return m_tips; }
 
   void ResetContent() override;
   using ListRows::AddRow;
@@ -98,8 +110,7 @@ class ListBoxRows : public ListRows {
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   // The list box is drawn by the dialog (OnDrawItem): a row that is not available, or not
-  // offered, is greyed. A list box shows no tips: the status of a menu that the IDE does not show
-  // is said by its greyed row alone.
+  // offered, is greyed; one not offered says why in its tip (AttachTips).
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;
   [[nodiscard]] bool IsRowAvailable(int row) const;
   void SetRowOffered(int row, bool offered, std::u16string_view why) override;
@@ -116,8 +127,15 @@ class ListBoxRows : public ListRows {
  private:
   HWND m_list;
   std::vector<std::u16string> m_texts;
+  // Where the pointer moved onto another row: the tip is asked for again.
+  static LRESULT CALLBACK Watch(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR self);
+
   std::vector<bool> m_available;
   std::vector<bool> m_offered;
+  std::vector<std::u16string> m_why;
+  HWND m_tips = nullptr;
+  int m_pointedRow = -1;
 };
 
 }  // namespace trimdeck

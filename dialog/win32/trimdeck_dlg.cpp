@@ -291,6 +291,7 @@ BOOL CtrimdeckDlg::OnInitDialog() {
 
   m_boardList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_BOARD_LIST));
   m_menuList = std::make_unique<ListBoxRows>(::GetDlgItem(m_hwnd, IDC_MENU_LIST));
+  m_menuList->AttachTips(m_hwnd);
   m_itemList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_ITEM_LIST));
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, *m_services.messages,
@@ -391,6 +392,18 @@ void CtrimdeckDlg::End(INT_PTR result) {
 }
 
 LRESULT CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
+  if (header.code == TTN_GETDISPINFOW && m_menuList &&
+      header.idFrom == reinterpret_cast<UINT_PTR>(m_menuList->hwnd())) {
+    // The tip of the menu row under the pointer; none where it has nothing to say.
+    auto& tip = *reinterpret_cast<NMTTDISPINFOW*>(lParam);
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(m_menuList->hwnd(), &at);
+    m_menuTip = Wide(m_menuList->TipAt(at));
+    tip.lpszText = m_menuTip.data();
+    tip.hinst = nullptr;
+    return 0;
+  }
   if (header.idFrom == IDC_BOARD_LIST || header.idFrom == IDC_ITEM_LIST) {
     ListViewRows* list = header.idFrom == IDC_BOARD_LIST ? m_boardList.get() : m_itemList.get();
     if (header.code == NM_CUSTOMDRAW) {

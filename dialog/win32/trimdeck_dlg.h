@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dialog/context_menu.h"
@@ -104,6 +105,7 @@ class CtrimdeckDlg {
   HICON m_hSmallIcon = nullptr;
   std::unique_ptr<ListViewRows> m_boardList;
   std::unique_ptr<ListBoxRows> m_menuList;
+  std::wstring m_menuTip;  // the text of the menu list's tip while it is shown
   std::unique_ptr<ListViewRows> m_itemList;
   std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
   std::filesystem::path m_fileAtStart;

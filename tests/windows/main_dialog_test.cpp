@@ -402,6 +402,24 @@ TEST_F(Win32DialogTest, WhatTheIdeDoesNotOfferIsGreyedAndStillChecked) {
   ClickText(dialog->boards(), 0);
   EXPECT_TRUE(dialog->menus().IsRowOffered(0));
   EXPECT_FALSE(dialog->menus().IsRowOffered(1));
+  // The menu list's tip, as its tooltip asks the window for it with the pointer on each row.
+  const std::u16string why =
+      u"The IDE does not show this menu: the package has no line menu.speed= that titles it";
+  for (const auto& [row, tip] : {std::pair{0, std::u16string()}, std::pair{1, why}}) {
+    RECT rect{};
+    ::SendMessageW(dialog->menus().hwnd(), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    EXPECT_EQ(dialog->menus().TipAt(at), tip) << row;
+    ::ClientToScreen(dialog->menus().hwnd(), &at);
+    ::SetCursorPos(at.x, at.y);
+    NMTTDISPINFOW ask{};
+    ask.hdr.hwndFrom = dialog->menus().tips();
+    ask.hdr.idFrom = reinterpret_cast<UINT_PTR>(dialog->menus().hwnd());
+    ask.hdr.code = TTN_GETDISPINFOW;
+    ::SendMessageW(hwnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    ASSERT_NE(ask.lpszText, nullptr);
+    EXPECT_EQ(FromWide(ask.lpszText), tip) << row;
+  }
   ClickBox(dialog->boards(), 0);
   Pump(hwnd);
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 1}));
