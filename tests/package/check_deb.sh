@@ -69,12 +69,12 @@ for program in "$cli" "$app"; do
   [[ $out =~ ^trimdeck\ ${version//./\\.}(\+g[0-9a-f]+)?$ ]] || fail "$program --version: $out"
 done
 fixture=$work/boards.txt
-printf 'uno.name=Arduino Uno\r\nuno.menu.cpu.fast=Fast\r\nuno.menu.cpu.slow=Slow\r\nnano.name=Arduino Nano\r\n' >"$fixture"
+printf 'menu.cpu=Processor\r\nuno.name=Arduino Uno\r\nuno.menu.cpu.fast=Fast\r\nuno.menu.cpu.slow=Slow\r\nnano.name=Arduino Nano\r\n' >"$fixture"
 shown=$("$cli" show "$fixture") || fail "show of the fixture failed"
-[ "$shown" = "$(printf '[x] uno  Arduino Uno\n      menu cpu\n        [x] fast  Fast\n        [x] slow  Slow\n[x] nano  Arduino Nano')" ] ||
+[ "$shown" = "$(printf '[x] uno  Arduino Uno\n      menu cpu  Processor\n        [x] fast  Fast\n        [x] slow  Slow\n[x] nano  Arduino Nano')" ] ||
   fail "show printed: $shown"
 "$cli" apply "$fixture" --uncheck-item uno cpu slow >/dev/null || fail "apply failed"
-[ "$(cat "$fixture")" = "$(printf 'uno.name=Arduino Uno\r\nuno.menu.cpu.fast=Fast\r\n#uno.menu.cpu.slow=Slow\r\nnano.name=Arduino Nano\r')" ] ||
+[ "$(cat "$fixture")" = "$(printf 'menu.cpu=Processor\r\nuno.name=Arduino Uno\r\nuno.menu.cpu.fast=Fast\r\n#uno.menu.cpu.slow=Slow\r\nnano.name=Arduino Nano\r')" ] ||
   fail "apply wrote: $(cat -A "$fixture")"
 [ -f "$fixture.original" ] || fail "apply kept no backup"
 # The window starts on the file and stays open until it is closed (here: ended after 3 s).
