@@ -212,6 +212,11 @@ int RunApply(const ApplyOptions& options) {
     if (options.dryRun) {
       PrintDryRun(loaded);
       status = refused ? 1 : 0;
+    } else if (!refused &&
+               !SaveChangesALine(loaded.filePath, loaded.fileStamp, loaded.table, loaded.files)) {
+      // Nothing written, not even a backup; the remembered checks stay as they are.
+      Output().Out(ToBytes(kNothingToSave) + "\n");
+      status = 0;
     } else if (!refused && SaveBoardFile(loaded.filePath, loaded.fileStamp, loaded.table,
                                          loaded.messages, loaded.files)) {
       status = 0;

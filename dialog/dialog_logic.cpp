@@ -57,6 +57,7 @@ void DialogLogic::RunHandler(Body&& body) {
   if (!m_boards) return;
   m_reports.Reset();
   RunToEndOfHandler(m_reports, std::forward<Body>(body));
+  if (m_changed) m_changed();
 }
 
 void DialogLogic::OnDropFiles(const std::vector<DroppedName>& names) {
@@ -93,6 +94,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     std::optional<OpenedBoardFile> opened =
         OpenBoardFile(file, reports, m_files, ZeroBytes::RefusedBeforeReading);
     if (!opened) return;
+    ShowStatus(u"");
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
     m_lists.items.ResetContent();
@@ -170,6 +172,7 @@ void DialogLogic::OnMenuSelChange() {
 }
 
 void DialogLogic::OnBoardCheckChange() {
+  ShowStatus(u"");
   RunHandler([&] {
     StoreBoardChecks(*m_boards, m_lists.boards);
     MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
@@ -177,6 +180,7 @@ void DialogLogic::OnBoardCheckChange() {
 }
 
 void DialogLogic::OnItemCheckChange() {
+  ShowStatus(u"");
   RunHandler([&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
 }
 
@@ -184,6 +188,11 @@ bool DialogLogic::OnSave() {
   bool saved = false;
   RunHandler([&] {
     if (m_filePath.empty()) return;
+    if (!SaveChangesALine(m_filePath, m_fileStamp, *m_boards, m_files)) {
+      ShowStatus(kNothingToSave);
+      saved = true;
+      return;
+    }
     const std::vector<EmptyMenu> empty = FindEmptyMenus(*m_boards);
     if (!empty.empty()) {
       std::u16string question(kEmptyMenusQuestion);
@@ -310,6 +319,19 @@ void DialogLogic::OnFilterChange(std::u16string_view filter) {
   RunHandler([&] { ApplyFilter(); });
 }
 
+bool DialogLogic::OnFilterEnter() {
+  if (!m_boards) return false;
+  for (int row = 0; row < m_lists.boards.RowCount(); ++row) {
+    if (m_lists.boards.IsRowHidden(row)) continue;
+    if (m_lists.boards.SelectedRow() != row) {
+      m_lists.boards.SelectRow(row);
+      OnBoardSelChange();
+    }
+    return true;
+  }
+  return false;
+}
+
 void DialogLogic::ApplyFilter() {
   // A list may forget the selection of a row that it hides (the Win32 one does).
   int selected = m_lists.boards.SelectedRow();
@@ -338,6 +360,7 @@ void DialogLogic::ApplyFilter() {
 }
 
 void DialogLogic::OnSetShownBoards(bool checked) {
+  ShowStatus(u"");
   RunHandler([&] {
     for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
       if (m_lists.boards.IsRowHidden(row)) continue;
@@ -355,6 +378,7 @@ void DialogLogic::OnSetShownBoards(bool checked) {
 }
 
 void DialogLogic::OnCheckOnlyBoard(int row) {
+  ShowStatus(u"");
   RunHandler([&] {
     if (row < 0 || row >= m_boards->boardCount()) return;
     CheckOnly(*m_boards, {row});
@@ -367,6 +391,7 @@ void DialogLogic::OnCheckOnlyBoard(int row) {
 }
 
 void DialogLogic::OnSetShownItems(bool checked) {
+  ShowStatus(u"");
   RunHandler([&] {
     if (m_lists.items.RowCount() == 0) return;
     // Check all and Uncheck all pass over what is not available: an unchecked board's items, the

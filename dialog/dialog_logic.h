@@ -85,6 +85,10 @@ class DialogLogic {
   // The filter box changed: only the boards whose display name or id holds `filter`, ignoring
   // case, are shown. Hidden rows keep their checks, and Save writes all.
   void OnFilterChange(std::u16string_view filter);
+  // Enter in the filter box: selects the first board shown, as a click on it does, and answers
+  // whether there is one, so that the window moves the focus to the board list. Enter never
+  // saves: Save is the Save button's and Ctrl+S's.
+  bool OnFilterEnter();
   // The bulk checks of the context menus. On the board list they set every shown board (checking a
   // board checks all its items); on the item list every item of the shown menu. "Check only" keeps
   // the board of `row` with all its items and unchecks every other board.
@@ -96,12 +100,14 @@ class DialogLogic {
   void OnMenuSelChange();
   void OnBoardCheckChange();
   void OnItemCheckChange();
-  // Save: writes the checks into the loaded file (SaveBoardFile). When checked boards would be
-  // left with a menu whose items are all unchecked, asks first; No writes nothing. A Save that
+  // Save: writes the checks into the loaded file (SaveBoardFile). A Save that would change no line
+  // writes nothing (no backup, nothing remembered) and says kNothingToSave in the status line.
+  // When checked boards would be left with a menu whose items are all unchecked, asks first; No
+  // writes nothing. A Save that
   // succeeded is remembered for the package's next release; a failure to remember is reported
   // and does not undo the Save. After the first Save whose checks were remembered, asks once
   // whether to set them again by itself at each login (kLoginRunQuestion), unless that is on
-  // already. Answers whether the file was saved.
+  // already. Answers whether the file holds the checks: it was saved, or had nothing to save.
   bool OnSave();
   // The context menu's "Set my checks again at login": whether it is on; none without it.
   [[nodiscard]] std::optional<bool> LoginRunIsOn();
@@ -119,6 +125,16 @@ class DialogLogic {
   // Called once a load has read what it loads, before its reports are shown over the window, so
   // that the window behind them already names the file: the window sets its title there.
   void SetLoadedHandler(std::function<void()> loaded) { m_loaded = std::move(loaded); }
+  // Where the window shows its status line: what the last Save did when it interrupts nobody
+  // ("Nothing to save"). A new load or a change of a check empties it.
+  void SetStatusHandler(std::function<void(std::u16string_view)> status) {
+    m_status = std::move(status);
+  }
+  // Called after every handler, so that the window can enable its commands again (Save only
+  // while checks differ from the file's: CanSave).
+  void SetChangedHandler(std::function<void()> changed) { m_changed = std::move(changed); }
+  // Whether Save has something to write: a file read to its end whose checks differ from it.
+  [[nodiscard]] bool CanSave() const { return HasUnsavedChanges(); }
   // Folder: opens `folder`, the text of the folder box as a path.
   void OnOpenFolder(const std::filesystem::path& folder);
   // The window is going: the table is released.
@@ -158,7 +174,12 @@ class DialogLogic {
   std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
-  std::function<void()> m_loaded;  // SetLoadedHandler
+  std::function<void()> m_loaded;                     // SetLoadedHandler
+  std::function<void(std::u16string_view)> m_status;  // SetStatusHandler
+  std::function<void()> m_changed;                    // SetChangedHandler
+  void ShowStatus(std::u16string_view text) {
+    if (m_status) m_status(text);
+  }
   // The selected board while the filter hides it, to select again once it is shown; -1 for none.
   int m_hiddenSelection = -1;
   FileStamp m_fileStamp;

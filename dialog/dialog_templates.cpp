@@ -17,9 +17,11 @@ constexpr ControlTemplate kMainControls[] = {
     {IDC_BOARD_LIST, ControlKind::CheckListBox, u"", {6, 38, 162, 226}},
     {IDC_MENU_LIST, ControlKind::PlainListBox, u"", {174, 24, 162, 114}},
     {IDC_ITEM_LIST, ControlKind::CheckListBox, u"", {174, 138, 162, 126}},
-    {IDC_SAVE_BUTTON, ControlKind::DefaultPushButton, u"Save", {228, 264, 54, 18}},
+    {IDC_SAVE_BUTTON, ControlKind::PushButton, u"Save", {228, 264, 54, 18}},
     {IDC_FOLDER_EDIT, ControlKind::SingleLineEdit, u"", {6, 270, 168, 12}},
     {IDC_FOLDER_BUTTON, ControlKind::PushButton, u"Folder", {174, 270, 42, 12}},
+    // The status line: what the last Save or load did.
+    {IDC_STATUS_TEXT, ControlKind::StaticText, u"", {6, 286, 330, 9}},
 };
 
 constexpr ControlTemplate kAboutControls[] = {
@@ -29,7 +31,7 @@ constexpr ControlTemplate kAboutControls[] = {
     {IDC_OK, ControlKind::DefaultPushButton, u"OK", {133, 41, 50, 14}},
 };
 
-constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, u"trimdeck", 339, 284, true, kMainControls};
+constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, u"trimdeck", 339, 298, true, kMainControls};
 constexpr DialogTemplate kAboutDialog{IDD_ABOUT_DIALOG, u"About trimdeck", 190, 62, false,
                                       kAboutControls};
 

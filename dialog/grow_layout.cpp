@@ -44,6 +44,10 @@ PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
       r.x += left;
       r.y += dy;
       break;
+    case IDC_STATUS_TEXT:
+      r.y += dy;
+      r.width += dx;
+      break;
     default:
       break;
   }

@@ -7,7 +7,8 @@ namespace trimdeck {
 // Where a control of the main dialog stands when the window is `dx` pixels wider and `dy` taller
 // than its template makes it: the lists take the room (the board list the left half of the extra
 // width and all of the extra height, the menu and item lists the right half, sharing the height),
-// the buttons and the folder box keep to the bottom, Save and Close to the right. A control that
+// the buttons, the folder box and the status line keep to the bottom, Save and Close to the right,
+// and the status line takes the whole width. A control that
 // the rule does not know keeps its place. `dx` and `dy` are never below 0: the template's size is
 // the least the window has.
 [[nodiscard]] PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy);

@@ -12,6 +12,7 @@
 #define IDC_FOLDER_EDIT 1003
 #define IDC_FOLDER_BUTTON 1004
 #define IDC_FILTER_EDIT 1005
+#define IDC_STATUS_TEXT 1006
 #define IDC_SAVE_BUTTON 3
 
 // The control ids that the dialog manager gives the OK and Cancel buttons, and "no id".

@@ -52,6 +52,31 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
   reader.CopyRest(sink);
 }
 
+bool SaveChangesALine(const std::filesystem::path& filePath, const FileStamp& fileStamp,
+                      const BoardTable& table, FileSystem& files) {
+  ChangedBoards changed(table);
+  if (!changed.Any()) return false;
+  if (files.StampOf(filePath) != fileStamp) return true;
+  const std::unique_ptr<ByteSource> source = files.OpenRead(filePath);
+  if (!source) return true;
+  try {
+    TextReader reader(*source, filePath);
+    std::u16string line;
+    std::size_t lineNumber = 0;
+    LineShape shape;
+    while (reader.ReadString(line)) {
+      ++lineNumber;
+      if (!changed.KeepsLine(line) &&
+          DecideLine(line, lineNumber, table, shape) != LineAction::Keep) {
+        return true;
+      }
+    }
+  } catch (const PlatformError&) {
+    return true;
+  }
+  return false;
+}
+
 namespace {
 
 // A step's message, the file it is about and the system's reason.

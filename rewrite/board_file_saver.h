@@ -15,6 +15,8 @@ class MessageSink;
 class TextReader;
 
 inline constexpr std::u16string_view kSaved = u"Saved";
+// Said instead of saving when a Save would change no line of the file.
+inline constexpr std::u16string_view kNothingToSave = u"Nothing to save";
 inline constexpr std::u16string_view kErrorCreatingBackup = u"Error creating backup file";
 inline constexpr std::u16string_view kErrorCreatingTemporary = u"Error creating temporary file";
 inline constexpr std::u16string_view kErrorOpeningTemporary = u"Error opening temporary file";
@@ -42,6 +44,15 @@ inline constexpr std::u16string_view kBoardFileChanged =
 // line end it had (CR LF, LF, or none for a last line without one), then the end mark and
 // everything after it, if the text ended at one.
 void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& table);
+
+// Whether a Save of `table` into the file at `filePath` would change a line of it: the file is read
+// as the Save rewrites it (DecideLine), up to the first line that changes. Checks that no line
+// follows (an item's of an unchecked board) change none. A file that no longer has `fileStamp`, or
+// cannot be read, counts as changing: the Save then says what became of it. A caller writes
+// nothing, and says kNothingToSave, where this is false.
+[[nodiscard]] bool SaveChangesALine(const std::filesystem::path& filePath,
+                                    const FileStamp& fileStamp, const BoardTable& table,
+                                    FileSystem& files);
 
 // The messages of the steps (kErrorCreatingBackup and the others) are followed by the file they
 // are about and the system's reason: "Error creating backup file /x/boards.txt.original: No space

@@ -214,11 +214,10 @@ TEST_F(LoaderTest, LabelsAndTitlesAreThoseOfTheSystem) {
 // The name lines of one id make one board, as the IDE lists it: named by the last active line,
 // else by the last commented one, and checked when one of them is active.
 TEST_F(LoaderTest, NameLinesOfOneIdMakeOneBoard) {
-  for (const auto& [text, row] :
-       {std::pair{"uno.name=One\n#uno.name=Two\n", Row{u"One", true}},
-        std::pair{"uno.name=One\nuno.name=Two\n", Row{u"Two", true}},
-        std::pair{"#uno.name=One\n#uno.name=Two\n", Row{u"Two", false}},
-        std::pair{"#uno.name=One\nuno.name=Two\n", Row{u"Two", true}}}) {
+  for (const auto& [text, row] : {std::pair{"uno.name=One\n#uno.name=Two\n", Row{u"One", true}},
+                                  std::pair{"uno.name=One\nuno.name=Two\n", Row{u"Two", true}},
+                                  std::pair{"#uno.name=One\n#uno.name=Two\n", Row{u"Two", false}},
+                                  std::pair{"#uno.name=One\nuno.name=Two\n", Row{u"Two", true}}}) {
     SCOPED_TRACE(text);
     LoadText(std::string(text) + "uno.menu.cpu.a=A\nnano.name=Nano\n");
     EXPECT_EQ(loaded.boardRows.rows, (Rows{row, {u"Nano", true}}));

@@ -828,6 +828,21 @@ TEST_F(CliTest, RestoreWithoutABackupChangesNothing) {
   EXPECT_EQ(ReadFile(file), kSmall);
 }
 
+// An apply that would change no line says so and writes nothing, not even a backup.
+TEST_F(CliTest, ApplyWithNothingToChangeWritesNothing) {
+  for (const std::vector<std::string>& changes :
+       {std::vector<std::string>{}, std::vector<std::string>{"--uncheck", "b2", "--check", "b2"},
+        std::vector<std::string>{"--check-all"}}) {
+    std::vector<std::string> args = {"apply", file.string()};
+    args.insert(args.end(), changes.begin(), changes.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Nothing to save\n");
+    EXPECT_EQ(ReadFile(file), kSmall);
+    EXPECT_TRUE(OnlyTheFileIsThere());
+  }
+}
+
 TEST_F(CliTest, DryRunPrintsTheDiffAndTouchesNothing) {
   const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b2", "--uncheck-item",
                           "b1", "cpu", "fast"});

@@ -59,6 +59,48 @@ class DialogLogicTest : public testing::Test {
       {boards, menus, items}, shown, questions, files, folders, {}, &memory, &loginRun};
 };
 
+// A Save that would change no line writes nothing: no backup, nothing remembered; the status line
+// says so, and Save is enabled only while checks differ from the file's.
+TEST_F(DialogLogicTest, ASaveThatChangesNoLineWritesNothing) {
+  std::u16string status = u"before";
+  int changes = 0;
+  logic.SetStatusHandler([&](std::u16string_view text) { status = text; });
+  logic.SetChangedHandler([&] { ++changes; });
+  const std::string text = "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\n";
+  const fs::path path = FileWith(text);
+  logic.OnDropFiles({path});
+  EXPECT_EQ(status, u"") << "a load empties the status line";
+  EXPECT_GT(changes, 0);
+  EXPECT_FALSE(logic.CanSave());
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_EQ(status, kNothingToSave);
+
+  boards.rows[0].checked = false;
+  logic.OnBoardCheckChange();
+  EXPECT_EQ(status, u"") << "a change of a check empties it";
+  EXPECT_TRUE(logic.CanSave());
+  boards.rows[0].checked = true;
+  logic.OnBoardCheckChange();
+  EXPECT_FALSE(logic.CanSave()) << "checked back: the file's checks";
+
+  boards.SelectRow(0);
+  logic.OnBoardSelChange();
+  menus.SelectRow(0);
+  logic.OnMenuSelChange();
+  items.rows[1].checked = false;
+  logic.OnItemCheckChange();
+  EXPECT_TRUE(logic.CanSave());
+  items.rows[1].checked = true;
+  logic.OnItemCheckChange();
+  EXPECT_FALSE(logic.CanSave());
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_EQ(status, kNothingToSave);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{});
+  EXPECT_EQ(test::ReadFile(path), text);
+  EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
+  EXPECT_FALSE(fs::exists(dir / "selections")) << "nothing remembered";
+}
+
 TEST_F(DialogLogicTest, ADropLoadsTheLastLocalFileAndListsItsBoards) {
   const fs::path first = FileWith("a.name=A\n", "first.txt");
   const fs::path last = FileWith("b.name=B\n#c.name=C\nb.menu.cpu.x=X\n");
@@ -555,6 +597,8 @@ TEST_F(DialogLogicTest, TheChecksOfASaveAreOfferedInTheNextRelease) {
 TEST_F(DialogLogicTest, NothingIsOfferedInTheSameReleaseOrFromASelectionThatCannotBeRead) {
   const fs::path file = Release(dir.path(), "1.0.0", kThree);
   logic.OnOpenFile(file);
+  boards.rows[1].checked = false;
+  logic.OnBoardCheckChange();
   ASSERT_TRUE(logic.OnSave());
   fs::remove(WithSuffix(file, kBackupSuffix));
   logic.OnOpenFile(file);

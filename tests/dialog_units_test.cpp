@@ -22,24 +22,20 @@ TEST(DialogUnitsTest, TheAverageWidthIsRoundedFromFiftyTwoLetters) {
   EXPECT_EQ(AverageCharWidth(52 * 6 + 26), 7);  // 6.5 rounds up
 }
 
-TEST(DialogTemplatesTest, TheMainDialogKeepsItsTabOrderAndDefaultButton) {
+// The main dialog has no default button: Enter never saves.
+TEST(DialogTemplatesTest, TheMainDialogKeepsItsTabOrderAndHasNoDefaultButton) {
   const DialogTemplate& main = MainDialogTemplate();
   std::vector<int> ids;
   for (const ControlTemplate& control : main.controls) ids.push_back(control.id);
-  EXPECT_EQ(
-      ids, (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_FILTER_EDIT, IDC_BOARD_LIST, IDC_MENU_LIST,
-                             IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT, IDC_FOLDER_BUTTON}));
-  int defaults = 0;
+  EXPECT_EQ(ids, (std::vector<int>{IDC_CANCEL, IDC_STATIC, IDC_FILTER_EDIT, IDC_BOARD_LIST,
+                                   IDC_MENU_LIST, IDC_ITEM_LIST, IDC_SAVE_BUTTON, IDC_FOLDER_EDIT,
+                                   IDC_FOLDER_BUTTON, IDC_STATUS_TEXT}));
   for (const ControlTemplate& control : main.controls) {
-    if (control.kind == ControlKind::DefaultPushButton) {
-      ++defaults;
-      EXPECT_EQ(control.id, IDC_SAVE_BUTTON);
-    }
+    EXPECT_NE(control.kind, ControlKind::DefaultPushButton) << control.id;
     // Every control lies inside the dialog.
     EXPECT_LE(control.rect.x + control.rect.width, main.width) << control.id;
     EXPECT_LE(control.rect.y + control.rect.height, main.height) << control.id;
   }
-  EXPECT_EQ(defaults, 1);
 }
 
 TEST(PackageFolderTest, TheIdesPackageFolderOfEachSystem) {

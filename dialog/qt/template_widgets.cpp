@@ -23,7 +23,9 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QI
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
       auto* button = new QPushButton(text, &parent);
-      button->setAutoDefault(true);
+      // Only a default button of the template is one: a dialog without one has no button that
+      // Enter presses but the one with the focus.
+      button->setAutoDefault(control.kind == ControlKind::DefaultPushButton);
       button->setDefault(control.kind == ControlKind::DefaultPushButton);
       return button;
     }

@@ -1,5 +1,6 @@
 #include "dialog/qt/trimdeck_dlg.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -7,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -129,6 +131,12 @@ void CtrimdeckDlg::ConnectMessageMap() {
           &CtrimdeckDlg::reject);
   connect(m_filterEdit, &QLineEdit::textChanged, this,
           [logic](const QString& text) { logic->OnFilterChange(ToU16String(text)); });
+  // Enter never saves: in the filter it goes to the first board shown, in the folder box it does
+  // what Folder does, elsewhere nothing new.
+  connect(m_filterEdit, &QLineEdit::returnPressed, this, [this] {
+    if (m_logic->OnFilterEnter()) m_boardList->setFocus(Qt::OtherFocusReason);
+  });
+  connect(m_folderEdit, &QLineEdit::returnPressed, this, &CtrimdeckDlg::OnOpenFolder);
 }
 
 bool CtrimdeckDlg::OnInitDialog() {
@@ -137,6 +145,14 @@ bool CtrimdeckDlg::OnInitDialog() {
   if (!m_logic->OnInitDialog()) setAcceptDrops(false);
   // A load's reports come over the window, which names the file by then.
   m_logic->SetLoadedHandler([this] { ShowTitle(); });
+  auto* status = ControlById<QLabel>(m_controls, IDC_STATUS_TEXT);
+  status->setWordWrap(false);
+  status->setAccessibleName(QStringLiteral("Status"));
+  m_logic->SetStatusHandler(
+      [status](std::u16string_view text) { status->setText(ToQString(text)); });
+  auto* save = ControlById<QPushButton>(m_controls, IDC_SAVE_BUTTON);
+  m_logic->SetChangedHandler([this, save] { save->setEnabled(m_logic->CanSave()); });
+  save->setEnabled(false);
 
   // Ctrl+F goes to the filter; Escape in the filter empties it, and in an empty filter goes on to
   // the board list: two Escapes to clear a filter never close the window.
@@ -145,6 +161,8 @@ bool CtrimdeckDlg::OnInitDialog() {
   m_filterEdit->installEventFilter(this);
   auto* open = new QShortcut(QKeySequence::Open, this);
   connect(open, &QShortcut::activated, this, [this] { OnOpen(); });
+  auto* saveKeys = new QShortcut(QKeySequence::Save, this);
+  connect(saveKeys, &QShortcut::activated, this, [this] { m_logic->OnSave(); });
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, [this] {
     m_filterEdit->setFocus(Qt::ShortcutFocusReason);
@@ -242,6 +260,18 @@ bool CtrimdeckDlg::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void CtrimdeckDlg::keyPressEvent(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QDialog::keyPressEvent(event);
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      button != nullptr && isAncestorOf(button) && button->isEnabled()) {
+    button->click();
+  }
+  event->accept();
 }
 
 void CtrimdeckDlg::OnSysCommand(unsigned command) {

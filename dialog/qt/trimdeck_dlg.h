@@ -66,6 +66,9 @@ class CtrimdeckDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
   void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Enter presses the button with the focus, and does nothing elsewhere: the dialog has no
+  // default button, so that Enter never saves.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void DoDataExchange();

@@ -163,6 +163,10 @@ bool CtrimdeckDlg::PreTranslateMessage(const MSG& message) {
     OnOpen();
     return true;
   }
+  if (message.wParam == 'S') {
+    m_logic->OnSave();
+    return true;
+  }
   return false;
 }
 
@@ -298,6 +302,13 @@ BOOL CtrimdeckDlg::OnInitDialog() {
       *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
       m_services.memory, m_services.loginRun);
   ::DragAcceptFiles(m_hwnd, m_logic->OnInitDialog() ? TRUE : FALSE);
+  m_logic->SetStatusHandler([this](std::u16string_view text) {
+    ::SetDlgItemTextW(m_hwnd, IDC_STATUS_TEXT, Wide(std::u16string(text)).c_str());
+  });
+  m_logic->SetChangedHandler([this] {
+    ::EnableWindow(::GetDlgItem(m_hwnd, IDC_SAVE_BUTTON), m_logic->CanSave() ? TRUE : FALSE);
+  });
+  ::EnableWindow(::GetDlgItem(m_hwnd, IDC_SAVE_BUTTON), FALSE);
   // A load's reports come over the window, which names the file by then.
   m_logic->SetLoadedHandler([this] { ShowTitle(); });
 
@@ -336,8 +347,10 @@ std::u16string CtrimdeckDlg::TextOf(int controlId) const {
 void CtrimdeckDlg::OnCommand(int id, int code) {
   switch (id) {
     case IDC_SAVE_BUTTON:
-    case IDOK:  // Enter where the default button does not take it
       if (code == BN_CLICKED) m_logic->OnSave();
+      break;
+    case IDOK:  // Enter where no button has the focus: the dialog has no default button
+      OnEnter();
       break;
     case IDCANCEL:
       OnCancel();
@@ -357,6 +370,19 @@ void CtrimdeckDlg::OnCommand(int id, int code) {
       break;
     default:
       break;
+  }
+}
+
+void CtrimdeckDlg::OnEnter() {
+  // Enter never saves: in the filter it goes to the first board shown, in the folder box it does
+  // what Folder does, elsewhere nothing.
+  HWND focus = ::GetFocus();
+  if (focus == ::GetDlgItem(m_hwnd, IDC_FILTER_EDIT)) {
+    if (m_logic->OnFilterEnter()) {
+      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
+    }
+  } else if (focus == ::GetDlgItem(m_hwnd, IDC_FOLDER_EDIT)) {
+    m_logic->OnOpenFolder(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))));
   }
 }
 

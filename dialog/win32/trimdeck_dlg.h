@@ -80,6 +80,8 @@ class CtrimdeckDlg {
   void OnContextMenu(HWND under, POINT screen);
   void OnSize();
   // Escape, Close: Escape in the filter box empties it, and in an empty one goes to the board list.
+  // Enter where no button takes it (IDOK).
+  void OnEnter();
   void OnCancel();
   // Close, Escape, the close box: asks first when checks differ from the file's.
   void OnClose();

@@ -183,7 +183,13 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->messages.messages.empty());
   }
 
+  // Save takes no focus while it is disabled (nothing to save); with a check changed, it does.
   void tabGoesThroughTheControlsInTemplateOrder() {
+    QVERIFY(!m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled());
+    m_ui->Drop(Fixture());
+    ClickCheckBox(m_ui->boards(), 0);
+    QVERIFY(m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled());
+    m_ui->Control<QPushButton>(IDC_CANCEL).setFocus(Qt::OtherFocusReason);
     QList<QWidget*> order;
     for (int i = 0; i < 8; ++i) {
       order.append(QApplication::focusWidget());
@@ -517,20 +523,45 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->dialog().table() == nullptr);  // released with the window
   }
 
-  void enterInAListOrTheFolderBoxRunsSave() {
+  // Enter never saves: in a list it does nothing, in the filter it goes to the first board
+  // shown, in the folder box it does what Folder does; Ctrl+S saves.
+  void enterNeverSavesAndCtrlSSaves() {
     const QString path = Fixture();
     m_ui->Drop(path);
+    // Nothing changed: Save is disabled, and Ctrl+S says so in the status line, writing nothing.
+    QVERIFY(!m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled());
+    QTest::keyClick(&m_ui->boards(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_ui->Control<QLabel>(IDC_STATUS_TEXT).text(), QStringLiteral("Nothing to save"));
+    QVERIFY(m_ui->MessageTexts().isEmpty());
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
     ClickCheckBox(m_ui->boards(), 0);
+    QCOMPARE(m_ui->Control<QLabel>(IDC_STATUS_TEXT).text(), QString());
+    QVERIFY(m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled());
     QTest::keyClick(&m_ui->boards(), Qt::Key_Return);
     QVERIFY(m_ui->dialog().isVisible());
-    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
-    QVERIFY(ReadAll(path).startsWith("#uno.name="));
+    QVERIFY(m_ui->MessageTexts().isEmpty());
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+
+    QLineEdit& filter = m_ui->Control<QLineEdit>(IDC_FILTER_EDIT);
+    filter.setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&filter, QStringLiteral("mega"));
+    QTest::keyClick(&filter, Qt::Key_Return);
+    QCOMPARE(m_ui->boards().SelectedRow(), 1);  // the first board shown
+    QCOMPARE(QApplication::focusWidget(), &m_ui->boards());
+    QCOMPARE(ShownTexts(m_ui->menus()), QStringList{QStringLiteral("Processor")});
+    filter.clear();
 
     QLineEdit& folder = m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT);
+    folder.setText(m_dir->path());
     folder.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&folder, Qt::Key_Enter);
-    QCOMPARE(m_ui->MessageTexts(), (QStringList{QStringLiteral("Saved"), QStringLiteral("Saved")}));
-    QVERIFY(m_ui->folders.opened.isEmpty());
+    QCOMPARE(m_ui->folders.opened, QStringList{m_dir->path()});
+    QVERIFY(m_ui->MessageTexts().isEmpty());
+    QCOMPARE(ReadAll(path), QByteArray(kFixture));
+
+    QTest::keyClick(&m_ui->boards(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY(ReadAll(path).startsWith("#uno.name="));
   }
 
   // Every way of leaving asks first when checks differ from the file's: Cancel stays, Discard

@@ -167,9 +167,16 @@ TEST_F(Win32DialogTest, TheResourceDialogIsTheSharedTemplate) {
       EXPECT_EQ(FromWide(text), control.text);
     }
   }
+  // Tab goes through them in the template's order; Save takes part once a check changed.
+  Drop({Fixture()});
+  ClickBox(dialog->boards(), 0);
+  Pump(hwnd);
   HWND previous = Control(IDCANCEL);
   for (const ControlTemplate& control : shared.controls) {
-    if (control.id == IDC_STATIC || control.id == IDCANCEL) continue;
+    if (control.id == IDC_STATIC || control.id == IDCANCEL ||
+        control.kind == ControlKind::StaticText) {
+      continue;
+    }
     EXPECT_EQ(::GetNextDlgTabItem(hwnd, previous, FALSE), Control(control.id)) << control.id;
     previous = Control(control.id);
   }
@@ -217,17 +224,59 @@ TEST_F(Win32DialogTest, ClicksOnRowsListMenusAndItemsAndAnItemsBoxChangesOnlyIt)
   EXPECT_EQ(dialog->table()->board(1).state, Unchecked);
 }
 
-TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardAndEnterInAListSaves) {
+// Space flips the selected board; Enter never saves (in a list it does nothing, in the filter it
+// goes to the first board shown, in the folder box it opens the folder); Ctrl+S saves.
+TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardEnterNeverSavesAndCtrlSSaves) {
   const fs::path path = Fixture();
   Drop({path});
+  // Nothing changed: Save is disabled, and Ctrl+S says so in the status line, writing nothing.
+  EXPECT_FALSE(::IsWindowEnabled(Control(IDC_SAVE_BUTTON)));
+  ::SetFocus(dialog->boards().hwnd());
+  WithCtrl([&] {
+    Key(dialog->boards().hwnd(), 'S');
+    Pump(hwnd);
+  });
+  wchar_t status[64] = {};
+  ::GetDlgItemTextW(hwnd, IDC_STATUS_TEXT, status, 64);
+  EXPECT_EQ(std::wstring(status), L"Nothing to save");
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{});
   ClickText(dialog->boards(), 0);
   ::SetFocus(dialog->boards().hwnd());
   Key(dialog->boards().hwnd(), VK_SPACE, L' ');
   Pump(hwnd);
   EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 0}));
   EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+  EXPECT_TRUE(::IsWindowEnabled(Control(IDC_SAVE_BUTTON)));
   Key(dialog->boards().hwnd(), VK_RETURN, L'\r');
   Pump(hwnd);
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{});
+  EXPECT_EQ(test::ReadFile(path), test::kUnoAndMega);
+
+  HWND filter = Control(IDC_FILTER_EDIT);
+  ::SetFocus(filter);
+  ::SetWindowTextW(filter, L"mega");
+  Pump(hwnd);
+  Key(filter, VK_RETURN, L'\r');
+  Pump(hwnd);
+  EXPECT_EQ(dialog->boards().SelectedRow(), 1) << "the first board shown";
+  EXPECT_EQ(::GetFocus(), dialog->boards().hwnd());
+  EXPECT_EQ(dialog->menus().RowCount(), 1);
+  ::SetWindowTextW(filter, L"");
+  Pump(hwnd);
+
+  HWND folder = Control(IDC_FOLDER_EDIT);
+  ::SetFocus(folder);
+  ::SetWindowTextW(folder, dir.path().c_str());
+  Key(folder, VK_RETURN, L'\r');
+  Pump(hwnd);
+  EXPECT_EQ(folders.opened, std::vector<fs::path>{dir.path()});
+  EXPECT_EQ(test::ReadFile(path), test::kUnoAndMega);
+
+  ::SetFocus(dialog->boards().hwnd());
+  WithCtrl([&] {
+    Key(dialog->boards().hwnd(), 'S');
+    Pump(hwnd);
+  });
   EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Saved"});
   EXPECT_EQ(test::ReadFile(path),
             "#uno.name=Arduino Uno\n#uno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
