@@ -7,6 +7,17 @@
 
 namespace trimdeck {
 
+bool LeavesNoBoard(const BoardTable& table) {
+  bool listedBefore = false;
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+    const BoardRecord& board = table.board(b);
+    if (WhyNotOffered(board)) continue;
+    if (board.state == Checked) return false;
+    listedBefore = listedBefore || board.loadedState == Checked;
+  }
+  return listedBefore;
+}
+
 std::vector<EmptyMenu> FindEmptyMenus(const BoardTable& table) {
   std::vector<EmptyMenu> empty;
   for (std::int32_t b = 0; b < table.boardCount(); ++b) {

@@ -16,6 +16,11 @@ struct EmptyMenu {
   bool operator==(const EmptyMenu&) const = default;
 };
 
+// Whether a Save would leave the file with no checked board that the IDE lists (WhyNotOffered):
+// the package would vanish from the IDE's board list. False where the file already lists none,
+// as loaded or as last saved: the Save does not make it so.
+[[nodiscard]] bool LeavesNoBoard(const BoardTable& table);
+
 // Every empty menu that a Save would make, in table order, for the first board with each id (the
 // one whose lines a Save writes). A menu that the file already holds empty (its board active and
 // none of its offered items active, as loaded or as last saved) is left out: the Save does not

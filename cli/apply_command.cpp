@@ -205,7 +205,13 @@ int RunApply(const ApplyOptions& options) {
       return 1;
     }
   }
-  const bool refused = !options.allowEmptyMenus && ReportEmptyMenus(loaded.table);
+  bool refused = !options.allowEmptyMenus && ReportEmptyMenus(loaded.table);
+  if (!options.allowNoBoards && LeavesNoBoard(loaded.table)) {
+    PrintError("every board of " + PathText(options.file) +
+               " would be unchecked, so the IDE would list none of them; check one, or give "
+               "--allow-no-boards");
+    refused = true;
+  }
   int status = 1;
   // Where the window's Save handler ends.
   RunToEndOfHandler(loaded.messages, [&] {

@@ -31,6 +31,7 @@ struct ApplyOptions {
   bool uncheckNewBoards = false;     // with a selection: boards that it lacks are unchecked
   std::vector<StateChange> changes;  // in the order given, after the selection
   bool allowEmptyMenus = false;      // save even when a checked board would show an empty menu
+  bool allowNoBoards = false;        // save even when the IDE would list no board of the file
   bool dryRun = false;
 };
 
@@ -43,10 +44,12 @@ struct ApplyOptions {
 // saves as the Save button does, remembering the checks saved for the package's next release;
 // with dryRun prints the change as a unified diff instead. A Save that would leave a checked board
 // with a menu whose items are all unchecked is refused, with one line per such menu, unless
-// allowEmptyMenus; a dry run prints the same lines. Exit status 0 on success; 1 when the load did
-// not finish, a name is not in the file, the selection file cannot be read, a menu would be left
-// empty (nothing is written then), or the save failed. A failure to remember is reported and does
-// not change the status.
+// allowEmptyMenus; so is one that would leave no board that the IDE lists checked, unless
+// allowNoBoards; a dry run prints the same lines. A Save that would change no line writes
+// nothing and prints "Nothing to save". Exit status 0 on success; 1 when the load did not finish,
+// a name is not in the file, the selection file cannot be read, a menu would be left empty or no
+// board listed (nothing is written then), or the save failed. A failure to remember is reported and
+// does not change the status.
 int RunApply(const ApplyOptions& options);
 
 }  // namespace trimdeck::cli

@@ -153,6 +153,8 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   applyCommand->add_flag("--allow-empty-menus", apply.allowEmptyMenus,
                          "Save even when a checked board would be left with a menu whose items "
                          "are all unchecked");
+  applyCommand->add_flag("--allow-no-boards", apply.allowNoBoards,
+                         "Save even when every board that the IDE lists would be unchecked");
   CLI::Option* selection =
       AddPathOption(applyCommand, "--selection", apply.selection,
                     "Set the states of a selection file (from export) first; the options above "
@@ -236,6 +238,8 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   reapplyCommand->add_flag("--allow-empty-menus", reapply.allowEmptyMenus,
                            "Save even when a checked board would be left with a menu whose "
                            "items are all unchecked");
+  reapplyCommand->add_flag("--allow-no-boards", reapply.allowNoBoards,
+                           "Save even when every board that the IDE lists would be unchecked");
   CLI::Option* reapplyDryRun = reapplyCommand->add_flag(
       "--dry-run", reapply.dryRun,
       "Print what each Save would change as a unified diff; touch no file");

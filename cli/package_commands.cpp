@@ -267,6 +267,7 @@ int RunReapply(const ReapplyOptions& options) {
     apply.remembered = true;
     apply.uncheckNewBoards = options.uncheckNewBoards;
     apply.allowEmptyMenus = options.allowEmptyMenus;
+    apply.allowNoBoards = options.allowNoBoards;
     apply.dryRun = options.dryRun;
     std::cout.flush();
     std::optional<CapturedOutput> captured;

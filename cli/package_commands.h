@@ -26,6 +26,7 @@ struct ReapplyOptions {
   PackageFolderOptions folders;
   bool uncheckNewBoards = false;  // boards that the remembered selection lacks are unchecked
   bool allowEmptyMenus = false;
+  bool allowNoBoards = false;
   bool dryRun = false;
   bool quiet = false;  // a run at login: its lines go to the log, not to the terminal
 };

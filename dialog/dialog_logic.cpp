@@ -193,6 +193,16 @@ bool DialogLogic::OnSave() {
       saved = true;
       return;
     }
+    if (LeavesNoBoard(*m_boards)) {
+      const std::optional<PackagePlace> place = PackageOf(m_filePath);
+      const std::u16string package =
+          place ? DecodedText(PackageName(*place)) : ShownPath(m_filePath.filename());
+      if (m_questions.Ask(u"Every board of " + package +
+                              u" would be unchecked: the IDE would list none of them. Save anyway?",
+                          {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+        return;
+      }
+    }
     const std::vector<EmptyMenu> empty = FindEmptyMenus(*m_boards);
     if (!empty.empty()) {
       std::u16string question(kEmptyMenusQuestion);

@@ -73,8 +73,8 @@ TEST_P(BadInputTest, GetsAClearAnswerAndLosesNothing) {
   EXPECT_NE(shown.err.find(c.message), std::string::npos) << shown.err;
   EXPECT_EQ(Snapshot(dir.path()), before) << "show changed something";
 
-  const test::CliRun applied =
-      test::RunCli({"apply", path.string(), "--uncheck", "b"}, out.path(), c.asNobody);
+  const test::CliRun applied = test::RunCli(
+      {"apply", path.string(), "--uncheck", "b", "--allow-no-boards"}, out.path(), c.asNobody);
   EXPECT_EQ(applied.status, c.status) << applied.err;
   if (!c.saves) {
     EXPECT_EQ(Snapshot(dir.path()), before) << "apply changed something";

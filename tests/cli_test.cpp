@@ -258,7 +258,7 @@ class CliBulkTest : public CliTest, public testing::WithParamInterface<BulkCase>
 
 TEST_P(CliBulkTest, SetsTheStatesInTheOrderGiven) {
   test::WriteTrimmedFile(file, kThree);  // its commented lines are trimdeck's
-  std::vector<std::string> args = {"apply", file.string()};
+  std::vector<std::string> args = {"apply", file.string(), "--allow-no-boards"};
   args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
   const CliRun run = Cli(args);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -380,8 +380,34 @@ TEST_F(CliTest, AnEmptyMenuIsRefusedUnlessAllowed) {
   // The file now holds the menu empty: a later Save does not make it so and is not refused.
   const CliRun later = Cli({"apply", file.string(), "--uncheck", "b2"});
   EXPECT_EQ(later.status, 0) << later.err;
-  // Nor is an unchecked board's menu, which the IDE does not show at all.
-  EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "b1"}).status, 0);
+  // Nor is an unchecked board's menu, which the IDE does not show at all (b1 is the last board
+  // that the IDE lists, which takes a word of its own).
+  EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "b1", "--allow-no-boards"}).status, 0);
+}
+
+// A Save that would leave no board that the IDE lists checked is refused unless allowed; boards
+// that the IDE does not list do not count, and a file that lists none already is not refused.
+TEST_F(CliTest, NoPackageIsLeftWithoutABoardUnlessAllowed) {
+  WriteFile(file, "a.name=A\nh.name=Hidden\nh.hide=true\nb.name=B\n");
+  const std::string refusal = "trimdeck-cli: every board of " + file.string() +
+                              " would be unchecked, so the IDE would list none of them; check "
+                              "one, or give --allow-no-boards\n";
+  for (const std::vector<std::string>& changes :
+       {std::vector<std::string>{"--uncheck-all"},
+        std::vector<std::string>{"--uncheck", "a", "--uncheck", "b"}}) {
+    std::vector<std::string> args = {"apply", file.string()};
+    args.insert(args.end(), changes.begin(), changes.end());
+    const CliRun refused = Cli(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, refusal);
+    EXPECT_TRUE(OnlyTheFileIsThere()) << "nothing written";
+  }
+  EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "a", "--uncheck", "b"}).status, 1)
+      << "the hidden board does not count";
+  const CliRun allowed = Cli({"apply", file.string(), "--uncheck-all", "--allow-no-boards"});
+  EXPECT_EQ(allowed.status, 0) << allowed.err;
+  EXPECT_EQ(Cli({"apply", file.string(), "--uncheck", "h"}).status, 0)
+      << "the file lists no board already";
 }
 
 // A Save cut short leaves the file cut short and its whole earlier content in FILE.temp_file_.
@@ -873,7 +899,8 @@ TEST_F(CliTest, DryRunKeepsLineEnds) {
   const CliRun unchanged = Cli({"apply", "--dry-run", file.string()});
   EXPECT_EQ(unchanged.status, 0);
   EXPECT_EQ(unchanged.out, "") << "no line changes";
-  const CliRun run = Cli({"apply", "--dry-run", file.string(), "--uncheck", "b1"});
+  const CliRun run =
+      Cli({"apply", "--dry-run", file.string(), "--uncheck", "b1", "--allow-no-boards"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("-b1.name=One\r\n+#b1.name=One\r\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("-b1.x=1\n\\ No newline at end of file\n+#b1.x=1\n\\ No newline"),

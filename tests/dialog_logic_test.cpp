@@ -178,6 +178,26 @@ TEST_F(DialogLogicTest, ALoadsReportsAreShownOncePerTextWithTheirLines) {
                 u"that no earlier name line gives; they are left out.");
 }
 
+// A Save that would leave no board that the IDE lists checked asks first, and its safe answer, No,
+// writes nothing.
+TEST_F(DialogLogicTest, ASaveThatLeavesNoBoardAsksFirst) {
+  const std::string text = "a.name=A\nh.name=H\nh.hide=true\n";
+  const fs::path path = FileWith(text);
+  logic.OnDropFiles({path});
+  boards.rows[0].checked = false;
+  logic.OnBoardCheckChange();
+  EXPECT_FALSE(logic.OnSave()) << "No, the answer of Escape";
+  ASSERT_EQ(questions.asked.size(), 1u);
+  EXPECT_EQ(questions.asked[0],
+            u"Every board of boards.txt would be unchecked: the IDE would list none of them. Save "
+            u"anyway?");
+  EXPECT_EQ(test::ReadFile(path), text);
+  EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
+  questions.script = {Answer::Yes};
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_EQ(test::ReadFile(path), "#a.name=A\nh.name=H\nh.hide=true\n");
+}
+
 TEST_F(DialogLogicTest, AFailedSaveIsShownAsAnErrorAndTheDialogGoesOn) {
   const fs::path path = FileWith("a.name=A\na.menu.cpu.x=X\n");
   logic.OnDropFiles({path});
@@ -185,6 +205,7 @@ TEST_F(DialogLogicTest, AFailedSaveIsShownAsAnErrorAndTheDialogGoesOn) {
   files.failAfterBytes = 3;
   boards.rows[0].checked = false;
   logic.OnBoardCheckChange();
+  questions.script = {Answer::Yes, Answer::Yes};  // the package's only board: saved anyway
   logic.OnSave();
   ASSERT_EQ(shown.messages.size(), 1u);
   EXPECT_EQ(shown.messages[0].kind, MessageKind::Error);

@@ -61,9 +61,12 @@ Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& a
     }
     QAbstractButton* button = box.addButton(standard);
     buttons.emplace_back(button, answer);
-    if (answer == escape) box.setEscapeButton(button);
+    // The safe answer, which writes nothing, is both what Escape and what Enter give.
+    if (answer == escape) {
+      box.setEscapeButton(button);
+      box.setDefaultButton(static_cast<QPushButton*>(button));
+    }
   }
-  if (!buttons.empty()) box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
   box.exec();
   for (const auto& [button, answer] : buttons) {
     if (box.clickedButton() == button) return answer;

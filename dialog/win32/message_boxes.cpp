@@ -19,7 +19,10 @@ Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& a
                           Answer escape) {
   const bool asksToSave = std::find(answers.begin(), answers.end(), Answer::Save) != answers.end();
   const UINT buttons = asksToSave ? MB_YESNOCANCEL : MB_YESNO;
-  const UINT defaultButton = escape == Answer::No ? MB_DEFBUTTON2 : MB_DEFBUTTON1;
+  // The safe answer, which writes nothing, is the default: No, or Cancel of Yes, No, Cancel.
+  UINT defaultButton = MB_DEFBUTTON1;
+  if (escape == Answer::No || escape == Answer::Discard) defaultButton = MB_DEFBUTTON2;
+  if (escape == Answer::Cancel && asksToSave) defaultButton = MB_DEFBUTTON3;
   switch (::MessageBoxW(owner, Wide(text).c_str(), L"trimdeck",
                         buttons | defaultButton | MB_ICONQUESTION)) {
     case IDYES:

@@ -559,6 +559,7 @@ class MainDialogTest : public QObject {
     QVERIFY(m_ui->MessageTexts().isEmpty());
     QCOMPARE(ReadAll(path), QByteArray(kFixture));
 
+    m_ui->questions.script = {Answer::Yes};  // Uno was the one board listed: saved anyway
     QTest::keyClick(&m_ui->boards(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
     QVERIFY(ReadAll(path).startsWith("#uno.name="));
@@ -895,6 +896,7 @@ class MainDialogTest : public QObject {
     const QString path = Fixture();
     m_ui->Drop(path);
     ClickCheckBox(m_ui->boards(), 0);
+    m_ui->questions.script = {Answer::Yes};  // the one board listed: saved anyway
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
     QCOMPARE(m_ui->messages.messages.size(), 1u);
     QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Error);

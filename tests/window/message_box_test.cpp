@@ -57,6 +57,27 @@ class MessageBoxTest : public QObject {
                          [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }));
   }
 
+  // Enter in a question gives its safe answer, the one that writes nothing, as Escape does.
+  void enterInAQuestionGivesTheSafeAnswer_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("enter") << int(Qt::Key_Return);
+    QTest::newRow("escape") << int(Qt::Key_Escape);
+  }
+  void enterInAQuestionGivesTheSafeAnswer() {
+    QFETCH(int, key);
+    QWidget owner;
+    owner.show();
+    QuestionBoxes questions(&owner);
+    for (const auto& [answers, safe] :
+         {std::pair{std::vector<Answer>{Answer::Yes, Answer::No}, Answer::No},
+          std::pair{std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel},
+                    Answer::Cancel}}) {
+      test::WhenModalOpens(
+          [&](QWidget& modal) { QTest::keyClick(&modal, static_cast<Qt::Key>(key)); });
+      QCOMPARE(questions.Ask(u"Save anyway?", answers, safe), safe);
+    }
+  }
+
   // A load's report: the lines it is about are behind the box's details button.
   void aBoxWithDetailsOffersThemBehindItsButton() {
     QWidget owner;
