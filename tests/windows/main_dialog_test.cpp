@@ -273,6 +273,7 @@ TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardEnterNeverSavesAndCtrlSSaves) 
   EXPECT_EQ(test::ReadFile(path), test::kUnoAndMega);
 
   ::SetFocus(dialog->boards().hwnd());
+  questions.script = {Answer::Yes};  // Uno was the one board listed: saved anyway
   WithCtrl([&] {
     Key(dialog->boards().hwnd(), 'S');
     Pump(hwnd);
