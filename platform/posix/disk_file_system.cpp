@@ -325,8 +325,9 @@ class DiskRewrite : public RewriteTarget {
     }
     m_foreign += after;
     restored.bytes += m_foreign;
-    // Written in one write each time: another program's append lands before it or after it. One
-    // that lands before it, after the file was emptied, is taken in and the file written again.
+    // Written in one write each time: another program's appends land before it or after it. Those
+    // that land before it, after the file was emptied, are taken in with those after it, and the
+    // file is written again.
     for (int attempt = 0;; ++attempt) {
       if (::ftruncate(m_fd.get(), 0) != 0) Fail("Error writing");
       if (!WriteAll(m_fd.get(), restored.bytes.data(), restored.bytes.size()))
@@ -334,12 +335,16 @@ class DiskRewrite : public RewriteTarget {
       struct stat status {};
       if (::fstat(m_fd.get(), &status) != 0) Fail("Error reading the state of");
       const auto size = static_cast<std::size_t>(status.st_size);
-      const std::size_t extra = size > restored.bytes.size() ? size - restored.bytes.size() : 0;
-      if (extra == 0 || attempt == 10 ||
-          ReadAt(m_fd.get(), 0, restored.bytes.size()) == restored.bytes) {
-        break;  // nothing more, or what came stands after it
+      if (size <= restored.bytes.size() || attempt == 10) break;  // nothing more came
+      // The file is what came before this write, the write, and what came after it.
+      const std::string whole = ReadAt(m_fd.get(), 0, size);
+      const std::size_t at = whole.find(restored.bytes);
+      if (at == 0) break;  // what came stands after it
+      if (at == std::string::npos) {
+        restored.bytes += whole.substr(0, size - restored.bytes.size());
+        continue;
       }
-      restored.bytes += ReadAt(m_fd.get(), 0, extra);
+      restored.bytes += whole.substr(0, at) + whole.substr(at + restored.bytes.size());
     }
     if (::fsync(m_fd.get()) != 0) Fail("Error flushing");
   }
