@@ -45,6 +45,11 @@ std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogL
     installed.file = package.boardsFile;
     entries.push_back(installed);
   }
+  MenuEntry undo = Entry(u"Undo", MenuCommand::Undo, logic.CanUndo());
+  undo.separatorBefore = true;
+  entries.push_back(undo);
+  entries.push_back(Entry(u"Redo", MenuCommand::Redo, logic.CanRedo()));
+  entries.push_back(Entry(u"Revert to Saved", MenuCommand::RevertToSaved, logic.CanSave()));
   const std::optional<bool> loginRun = logic.LoginRunIsOn();
   if (loginRun) {
     MenuEntry entry = Entry(std::u16string(kLoginRunMenuText), MenuCommand::LoginRun);
@@ -76,6 +81,15 @@ bool RunMenuEntry(const MenuEntry& entry, DialogLogic& logic) {
       return true;
     case MenuCommand::RestoreOriginal:
       logic.OnRestoreOriginal();
+      return true;
+    case MenuCommand::Undo:
+      logic.OnUndo();
+      return true;
+    case MenuCommand::Redo:
+      logic.OnRedo();
+      return true;
+    case MenuCommand::RevertToSaved:
+      logic.OnRevertToSaved();
       return true;
     case MenuCommand::OpenInstalled:
       logic.OnOpenFile(entry.file);

@@ -20,9 +20,12 @@ enum class MenuCommand {
   UncheckShownItems,
   Open,             // the window's file dialog
   RestoreOriginal,  // asks first
-  OpenInstalled,    // `file`
-  LoginRun,         // turns the run at login on (unchecked) or off (checked)
-  About,            // the window's About box
+  Undo,
+  Redo,
+  RevertToSaved,  // asks first
+  OpenInstalled,  // `file`
+  LoginRun,       // turns the run at login on (unchecked) or off (checked)
+  About,          // the window's About box
 };
 
 struct MenuEntry {
@@ -45,8 +48,9 @@ inline constexpr std::u16string_view kInstalledPackagesMenu = u"Installed packag
 // Over the board list: the checks of the boards shown, and "Check only this board" for the row
 // under the pointer (`boardRow`, disabled when -1); over the item list: the checks of the items
 // shown; everywhere: "Open…", "Restore the original file…" (while there is a backup to restore),
-// the installed packages of the folder box's folder, "Set my checks again at login" (a check
-// item, where the dialog offers it), and the About item.
+// the installed packages of the folder box's folder, "Undo", "Redo" and "Revert to Saved" (each
+// while it can act), "Set my checks again at login" (a check item, where the dialog offers it),
+// and the About item.
 [[nodiscard]] std::vector<MenuEntry> ContextMenuEntries(
     MenuPlace place, int boardRow, DialogLogic& logic,
     const std::vector<InstalledPackage>& packages);

@@ -60,6 +60,48 @@ void DialogLogic::RunHandler(Body&& body) {
   if (m_changed) m_changed();
 }
 
+template <typename Body>
+void DialogLogic::RunCheckChange(Body&& body) {
+  if (!m_boards) return;
+  ShowStatus(u"");
+  m_history.Begin(*m_boards);
+  RunHandler(std::forward<Body>(body));
+  m_history.End(*m_boards);
+  if (m_changed) m_changed();
+}
+
+void DialogLogic::OnUndo() {
+  if (!m_boards || !m_history.Undo(*m_boards)) return;
+  ShowStatesAgain();
+}
+
+void DialogLogic::OnRedo() {
+  if (!m_boards || !m_history.Redo(*m_boards)) return;
+  ShowStatesAgain();
+}
+
+void DialogLogic::OnRevertToSaved() {
+  if (!HasUnsavedChanges()) return;
+  const std::filesystem::path file = m_filePath;
+  if (m_questions.Ask(u"Drop the changed checks and go back to " + ShownPath(file.filename()) +
+                          u" as it was saved?",
+                      {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+    return;
+  }
+  LoadAnyway(file);
+}
+
+void DialogLogic::ShowStatesAgain() {
+  ShowStatus(u"");
+  RunHandler([&] {
+    for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
+      m_lists.boards.SetCheck(row, m_boards->board(row).state == Checked ? 1 : 0);
+    }
+    RelistShownItems();
+    MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
+  });
+}
+
 void DialogLogic::OnDropFiles(const std::vector<DroppedName>& names) {
   const std::optional<std::filesystem::path> file = LastLocalFile(names);
   if (file) Load(*file);
@@ -95,6 +137,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
         OpenBoardFile(file, reports, m_files, ZeroBytes::RefusedBeforeReading);
     if (!opened) return;
     ShowStatus(u"");
+    m_history.Clear();
     m_lists.boards.ResetContent();
     m_lists.menus.ResetContent();
     m_lists.items.ResetContent();
@@ -149,8 +192,11 @@ void DialogLogic::OfferRememberedSelection() {
       return;
     }
     std::vector<std::string> notInFile;
+    // A step that Undo takes back: the file's checks as loaded.
+    m_history.Begin(*m_boards);
     const SelectionCounts counts =
         ApplySelection(remembered->selection, *m_boards, false, notInFile);
+    m_history.End(*m_boards);
     m_lists.menus.ResetContent();
     m_lists.items.ResetContent();
     RelistBoards();
@@ -172,16 +218,14 @@ void DialogLogic::OnMenuSelChange() {
 }
 
 void DialogLogic::OnBoardCheckChange() {
-  ShowStatus(u"");
-  RunHandler([&] {
+  RunCheckChange([&] {
     StoreBoardChecks(*m_boards, m_lists.boards);
     MarkAvailableRows(*m_boards, m_lists.boards, m_lists.menus, m_lists.items);
   });
 }
 
 void DialogLogic::OnItemCheckChange() {
-  ShowStatus(u"");
-  RunHandler([&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
+  RunCheckChange([&] { StoreItemChecks(*m_boards, m_lists.boards, m_lists.menus, m_lists.items); });
 }
 
 bool DialogLogic::OnSave() {
@@ -222,6 +266,7 @@ bool DialogLogic::OnSave() {
       if (m_questions.Ask(question, {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) return;
     }
     saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files);
+    if (saved) m_history.Clear();
     if (!saved || m_memory == nullptr) return;
     const std::string notRemembered = m_memory->Remember(m_filePath, *m_boards);
     if (!notRemembered.empty()) {
@@ -370,8 +415,7 @@ void DialogLogic::ApplyFilter() {
 }
 
 void DialogLogic::OnSetShownBoards(bool checked) {
-  ShowStatus(u"");
-  RunHandler([&] {
+  RunCheckChange([&] {
     for (int row = 0; row < m_lists.boards.RowCount() && row < m_boards->boardCount(); ++row) {
       if (m_lists.boards.IsRowHidden(row)) continue;
       BoardRecord& board = m_boards->board(row);
@@ -388,8 +432,7 @@ void DialogLogic::OnSetShownBoards(bool checked) {
 }
 
 void DialogLogic::OnCheckOnlyBoard(int row) {
-  ShowStatus(u"");
-  RunHandler([&] {
+  RunCheckChange([&] {
     if (row < 0 || row >= m_boards->boardCount()) return;
     CheckOnly(*m_boards, {row});
     for (int r = 0; r < m_lists.boards.RowCount() && r < m_boards->boardCount(); ++r) {
@@ -401,8 +444,7 @@ void DialogLogic::OnCheckOnlyBoard(int row) {
 }
 
 void DialogLogic::OnSetShownItems(bool checked) {
-  ShowStatus(u"");
-  RunHandler([&] {
+  RunCheckChange([&] {
     if (m_lists.items.RowCount() == 0) return;
     // Check all and Uncheck all pass over what is not available: an unchecked board's items, the
     // items that the package's author commented out.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dialog/check_history.h"
 #include "dialog/dropped_files.h"
 #include "platform/file_system.h"
 #include "platform/message_sink.h"
@@ -109,6 +110,15 @@ class DialogLogic {
   // whether to set them again by itself at each login (kLoginRunQuestion), unless that is on
   // already. Answers whether the file holds the checks: it was saved, or had nothing to save.
   bool OnSave();
+  // Undo (Ctrl+Z) and Redo (Ctrl+Shift+Z, Ctrl+Y) of the check changes since the load or the last
+  // Save, each action one step ("Uncheck all" as a whole); the lists show the states again.
+  void OnUndo();
+  void OnRedo();
+  [[nodiscard]] bool CanUndo() const noexcept { return m_history.CanUndo(); }
+  // "Revert to Saved": asks first, then loads the file again as it is, dropping every check
+  // changed since; the history starts anew. Only while checks differ from the file's.
+  void OnRevertToSaved();
+  [[nodiscard]] bool CanRedo() const noexcept { return m_history.CanRedo(); }
   // The context menu's "Set my checks again at login": whether it is on; none without it.
   [[nodiscard]] std::optional<bool> LoginRunIsOn();
   // Turns it on or off; a failure is shown as an error.
@@ -148,6 +158,11 @@ class DialogLogic {
  private:
   template <typename Body>
   void RunHandler(Body&& body);
+  // A handler that changes checks: what it changed is one step of the history.
+  template <typename Body>
+  void RunCheckChange(Body&& body);
+  // After Undo or Redo: the rows show the table's states.
+  void ShowStatesAgain();
   void Load(const std::filesystem::path& file);
   // Loads `file` without asking about the checks of the file loaded before.
   void LoadAnyway(const std::filesystem::path& file);
@@ -183,6 +198,7 @@ class DialogLogic {
   // The selected board while the filter hides it, to select again once it is shown; -1 for none.
   int m_hiddenSelection = -1;
   FileStamp m_fileStamp;
+  CheckHistory m_history;
 };
 
 }  // namespace trimdeck

@@ -178,6 +178,64 @@ TEST_F(DialogLogicTest, ALoadsReportsAreShownOncePerTextWithTheirLines) {
                 u"that no earlier name line gives; they are left out.");
 }
 
+// Undo and Redo go through the check changes one action at a time, "Uncheck all" as one step,
+// back to the checks as loaded; a new action after an Undo drops what was undone, and a Save or a
+// load starts a new history.
+TEST_F(DialogLogicTest, UndoAndRedoGoThroughEachActionBackToTheFile) {
+  const fs::path path = FileWith("a.name=A\na.menu.cpu.x=X\nb.name=B\nc.name=C\n");
+  logic.OnDropFiles({path});
+  const auto checks = [&] {
+    std::string states;
+    for (const auto& row : boards.rows) states += row.checked ? '1' : '0';
+    for (std::int32_t b = 0; b < logic.table()->boardCount(); ++b) {
+      states += logic.table()->board(b).state == Checked ? 'x' : '-';
+    }
+    return states;
+  };
+  EXPECT_FALSE(logic.CanUndo());
+  boards.rows[0].checked = false;
+  logic.OnBoardCheckChange();
+  logic.OnSetShownBoards(false);  // Uncheck all: one step
+  EXPECT_EQ(checks(), "000---");
+  logic.OnUndo();
+  EXPECT_EQ(checks(), "011-xx") << "Uncheck all as a whole";
+  EXPECT_TRUE(logic.CanSave());
+  logic.OnUndo();
+  EXPECT_EQ(checks(), "111xxx") << "the file's checks";
+  EXPECT_FALSE(logic.CanUndo());
+  EXPECT_FALSE(logic.CanSave());
+  logic.OnUndo();
+  EXPECT_EQ(checks(), "111xxx");
+  logic.OnRedo();
+  logic.OnRedo();
+  EXPECT_EQ(checks(), "000---");
+  EXPECT_FALSE(logic.CanRedo());
+  logic.OnUndo();
+  logic.OnCheckOnlyBoard(2);
+  EXPECT_EQ(checks(), "001--x");
+  EXPECT_FALSE(logic.CanRedo()) << "a new action drops what was undone";
+  logic.OnUndo();
+  EXPECT_EQ(checks(), "011-xx");
+
+  // Items: the shown item list follows too.
+  logic.OnUndo();
+  boards.SelectRow(0);
+  logic.OnBoardSelChange();
+  menus.SelectRow(0);
+  logic.OnMenuSelChange();
+  items.rows[0].checked = false;
+  logic.OnItemCheckChange();
+  logic.OnUndo();
+  EXPECT_EQ(items.rows[0].checked, true);
+  logic.OnRedo();
+  EXPECT_EQ(items.rows[0].checked, false);
+  questions.script = {Answer::Yes};  // the menu of A left empty
+  ASSERT_TRUE(logic.OnSave());
+  EXPECT_FALSE(logic.CanUndo()) << "a Save starts a new history";
+  logic.OnUndo();
+  EXPECT_EQ(items.rows[0].checked, false);
+}
+
 // A Save that would leave no board that the IDE lists checked asks first, and its safe answer, No,
 // writes nothing.
 TEST_F(DialogLogicTest, ASaveThatLeavesNoBoardAsksFirst) {
@@ -753,18 +811,20 @@ TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
     }
     return offered;
   };
-  EXPECT_EQ(texts(MenuPlace::BoardList, -1, {}),
-            (std::vector<std::u16string>{u"Check all", u"Uncheck all",
-                                         u"Check only this board (disabled)", u"Open\u2026",
-                                         u"Restore the original file\u2026 (disabled)",
-                                         u"Set my checks again at login", u"&About trimdeck..."}));
+  EXPECT_EQ(
+      texts(MenuPlace::BoardList, -1, {}),
+      (std::vector<std::u16string>{
+          u"Check all", u"Uncheck all", u"Check only this board (disabled)", u"Open\u2026",
+          u"Restore the original file\u2026 (disabled)", u"Undo (disabled)", u"Redo (disabled)",
+          u"Revert to Saved (disabled)", u"Set my checks again at login", u"&About trimdeck..."}));
   EXPECT_EQ(texts(MenuPlace::ItemList, -1, {})[0], u"Check all");
   const InstalledPackage pico{{"rp2040", "rp2040", "4.7.1"}, dir / "pico.txt"};
   EXPECT_EQ(
       texts(MenuPlace::Elsewhere, -1, {pico}),
       (std::vector<std::u16string>{u"Open\u2026", u"Restore the original file\u2026 (disabled)",
-                                   u"> rp2040 / rp2040 / 4.7.1", u"Set my checks again at login",
-                                   u"&About trimdeck..."}));
+                                   u"> rp2040 / rp2040 / 4.7.1", u"Undo (disabled)",
+                                   u"Redo (disabled)", u"Revert to Saved (disabled)",
+                                   u"Set my checks again at login", u"&About trimdeck..."}));
 
   const std::vector<MenuEntry> onNano = ContextMenuEntries(MenuPlace::BoardList, 1, logic, {});
   EXPECT_TRUE(RunMenuEntry(onNano[2], logic));
@@ -772,6 +832,24 @@ TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
   for (const Row& row : boards.rows) checks.push_back(row.checked);
   EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));
   EXPECT_FALSE(RunMenuEntry(onNano[3], logic)) << "Open… is the window's";
+  // Undo, Redo and Revert to Saved, each enabled while it can act.
+  const auto entry = [&](MenuCommand command) {
+    for (const MenuEntry& e : ContextMenuEntries(MenuPlace::Elsewhere, -1, logic, {})) {
+      if (e.command == command) return e;
+    }
+    return MenuEntry{};
+  };
+  EXPECT_TRUE(entry(MenuCommand::Undo).enabled);
+  EXPECT_TRUE(RunMenuEntry(entry(MenuCommand::Undo), logic));
+  EXPECT_FALSE(entry(MenuCommand::RevertToSaved).enabled) << "the file's checks again";
+  EXPECT_TRUE(RunMenuEntry(entry(MenuCommand::Redo), logic));
+  questions.script = {Answer::Yes};
+  EXPECT_TRUE(RunMenuEntry(entry(MenuCommand::RevertToSaved), logic));
+  checks.clear();
+  for (const Row& row : boards.rows) checks.push_back(row.checked);
+  EXPECT_EQ(checks, (std::vector<bool>{true, true, false})) << "the file as saved";
+  EXPECT_FALSE(logic.CanUndo());
+  EXPECT_TRUE(RunMenuEntry(onNano[2], logic));
   ASSERT_TRUE(logic.OnSave());
   EXPECT_TRUE(ContextMenuEntries(MenuPlace::Elsewhere, -1, logic, {})[1].enabled)
       << "a backup to restore";

@@ -163,6 +163,14 @@ bool CtrimdeckDlg::OnInitDialog() {
   connect(open, &QShortcut::activated, this, [this] { OnOpen(); });
   auto* saveKeys = new QShortcut(QKeySequence::Save, this);
   connect(saveKeys, &QShortcut::activated, this, [this] { m_logic->OnSave(); });
+  // Undo and Redo of checks; in the text boxes Ctrl+Z is the box's own.
+  auto* undo = new QShortcut(QKeySequence::Undo, this);
+  connect(undo, &QShortcut::activated, this, [this] { m_logic->OnUndo(); });
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+    auto* redo = new QShortcut(keys, this);
+    connect(redo, &QShortcut::activated, this, [this] { m_logic->OnRedo(); });
+  }
   auto* find = new QShortcut(QKeySequence::Find, this);
   connect(find, &QShortcut::activated, this, [this] {
     m_filterEdit->setFocus(Qt::ShortcutFocusReason);
@@ -214,6 +222,8 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
     action->setCheckable(entry.checkable);
     action->setChecked(entry.checked);
     if (entry.command == MenuCommand::Open) action->setShortcut(QKeySequence::Open);
+    if (entry.command == MenuCommand::Undo) action->setShortcut(QKeySequence::Undo);
+    if (entry.command == MenuCommand::Redo) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     if (entry.command == MenuCommand::RestoreOriginal) {
       installed = menu->addMenu(ToQString(kInstalledPackagesMenu));
     }

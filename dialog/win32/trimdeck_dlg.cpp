@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "dialog/dialog_templates.h"
@@ -165,6 +166,19 @@ bool CtrimdeckDlg::PreTranslateMessage(const MSG& message) {
   }
   if (message.wParam == 'S') {
     m_logic->OnSave();
+    return true;
+  }
+  // Undo and Redo of checks; in an edit box they are the box's own.
+  wchar_t className[16] = {};
+  ::GetClassNameW(message.hwnd, className, 16);
+  if (std::wstring_view(className) == L"Edit") return false;
+  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  if (message.wParam == 'Z' && !shift) {
+    m_logic->OnUndo();
+    return true;
+  }
+  if (message.wParam == 'Y' || (message.wParam == 'Z' && shift)) {
+    m_logic->OnRedo();
     return true;
   }
   return false;
@@ -518,7 +532,9 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
     int installedAt = -1;  // the submenu's place in the menu
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const MenuEntry& entry = entries[i];
-      const std::wstring text = Wide(entry.text);
+      std::wstring text = Wide(entry.text);
+      if (entry.command == MenuCommand::Undo) text += L"\tCtrl+Z";
+      if (entry.command == MenuCommand::Redo) text += L"\tCtrl+Y";
       const UINT flags = MF_STRING | (entry.enabled ? 0 : MF_GRAYED) |
                          (entry.checkable && entry.checked ? MF_CHECKED : 0);
       const UINT command = kFirstEntry + static_cast<UINT>(i);

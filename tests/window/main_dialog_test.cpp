@@ -565,6 +565,30 @@ class MainDialogTest : public QObject {
     QVERIFY(ReadAll(path).startsWith("#uno.name="));
   }
 
+  // Ctrl+Z undoes a check change, a bulk one as a whole; Ctrl+Y and Ctrl+Shift+Z redo it. In the
+  // filter box Ctrl+Z is the box's own.
+  void ctrlZUndoesAndCtrlYRedoesCheckChanges() {
+    m_ui->Drop(Fixture());
+    ClickCheckBox(m_ui->boards(), 0);
+    QCOMPARE(Checks(m_ui->boards()), (QList<int>{0, 0}));
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Checks(m_ui->boards()), (QList<int>{1, 0}));
+    QCOMPARE(Table().board(0).state, Checked);
+    QVERIFY(!m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled());
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Checks(m_ui->boards()), (QList<int>{0, 0}));
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&m_ui->boards(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Checks(m_ui->boards()), (QList<int>{0, 0}));
+    QCOMPARE(Table().board(0).state, Unchecked);
+
+    QLineEdit& filter = m_ui->Control<QLineEdit>(IDC_FILTER_EDIT);
+    filter.setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&filter, QStringLiteral("uno"));
+    QTest::keyClick(&filter, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Table().board(0).state, Unchecked);  // the box undid its own typing
+  }
+
   // Every way of leaving asks first when checks differ from the file's: Cancel stays, Discard
   // leaves the file as it was, Save saves it and then leaves.
   void leavingWithUnsavedChecksAsks_data() {
@@ -673,6 +697,7 @@ class MainDialogTest : public QObject {
             QStringLiteral("Check all"), QStringLiteral("Uncheck all"),
             QStringLiteral("Check only this board"), QStringLiteral("Open\u2026"),
             QStringLiteral("Restore the original file\u2026"), QStringLiteral("Installed packages"),
+            QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Revert to Saved"),
             QStringLiteral("Set my checks again at login"), QStringLiteral("&About trimdeck...")}));
     QAction* only = menu->actions()[2];
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(only).center());

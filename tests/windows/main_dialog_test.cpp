@@ -366,6 +366,28 @@ TEST_F(Win32DialogTest, TheListWithTheFocusShowsIt) {
   EXPECT_EQ(dialog->boards().SelectedRow(), -1) << "current, not selected";
 }
 
+// Ctrl+Z undoes a check change and Ctrl+Y redoes it, as window messages bring them.
+TEST_F(Win32DialogTest, CtrlZUndoesAndCtrlYRedoesCheckChanges) {
+  Drop({Fixture()});
+  ClickBox(dialog->boards(), 0);
+  Pump(hwnd);
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 0}));
+  ::SetFocus(dialog->boards().hwnd());
+  WithCtrl([&] {
+    Key(dialog->boards().hwnd(), 'Z');
+    Pump(hwnd);
+  });
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(dialog->table()->board(0).state, Checked);
+  EXPECT_FALSE(::IsWindowEnabled(Control(IDC_SAVE_BUTTON)));
+  WithCtrl([&] {
+    Key(dialog->boards().hwnd(), 'Y');
+    Pump(hwnd);
+  });
+  EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{0, 0}));
+  EXPECT_EQ(dialog->table()->board(0).state, Unchecked);
+}
+
 TEST_F(Win32DialogTest, CtrlFGoesToTheFilterBox) {
   Drop({Fixture()});
   ::SetFocus(dialog->boards().hwnd());

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/check_state.h"
+
+namespace trimdeck {
+
+class BoardTable;
+
+// The check changes of the loaded file, step by step, for Undo and Redo: each step holds only the
+// boards and items whose state it changed, so that a history of many steps of a big package
+// takes the memory of what they changed. A step is what one action of the user changed at once
+// (a click, or "Uncheck all" as a whole).
+class CheckHistory {
+ public:
+  // Forgets every step: after a load or a Save, the file's checks are where Undo stops.
+  void Clear();
+
+  // Before an action that may change checks: the states of `table` now.
+  void Begin(const BoardTable& table);
+  // After it: a step of what changed since Begin, when anything did; the steps that were undone
+  // can no longer be redone then.
+  void End(const BoardTable& table);
+
+  [[nodiscard]] bool CanUndo() const noexcept { return m_done > 0; }
+  [[nodiscard]] bool CanRedo() const noexcept { return m_done < m_steps.size(); }
+  // Gives the table the states before the last step (Undo) or after the next one (Redo); false
+  // when there is none.
+  bool Undo(BoardTable& table);
+  bool Redo(BoardTable& table);
+
+ private:
+  // One record's state before and after a step; `index` counts boards first, then every item of
+  // the table in table order.
+  struct Change {
+    std::size_t index;
+    CheckState before;
+    CheckState after;
+  };
+  using Step = std::vector<Change>;
+  static std::vector<CheckState> StatesOf(const BoardTable& table);
+  static void SetStates(BoardTable& table, const Step& step, bool after);
+
+  std::vector<CheckState> m_begun;
+  std::vector<Step> m_steps;
+  std::size_t m_done = 0;  // the steps that are done; those after them were undone
+};
+
+}  // namespace trimdeck
