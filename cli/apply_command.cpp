@@ -8,6 +8,7 @@
 #include "catalogue/selection.h"
 #include "cli/command_output.h"
 #include "cli/loaded_file.h"
+#include "cli/nearest_names.h"
 #include "cli/standard_output.h"
 #include "cli/unified_diff.h"
 #include "platform/errors.h"
@@ -24,17 +25,31 @@ namespace trimdeck::cli {
 
 namespace {
 
-std::string NoSuchBoard(const std::string& id) {
-  return "no board with the id \"" + id + "\"";
+// The ids of the table's boards, as the command line names them.
+std::vector<std::string> BoardIds(const BoardTable& table) {
+  std::vector<std::string> ids;
+  for (std::int32_t b = 0; b < table.boardCount(); ++b)
+    ids.push_back(ToBytes(table.board(b).boardId));
+  return ids;
+}
+
+// Why a change cannot be made, and the names that the user may have meant.
+struct ChangeError {
+  std::string what;
+  std::string hint = {};  // DidYouMean, or empty
+};
+
+ChangeError NoSuchBoard(const std::string& id, const BoardTable& table) {
+  return {"no board with the id \"" + id + "\"", DidYouMean(NearestNames(id, BoardIds(table)))};
 }
 
 // A board or item that the package's author disabled is not checked: it may not build.
-std::string CommentedByAuthor(const std::string& what) {
-  return "the package's author commented out " + what + ", which stays so";
+ChangeError CommentedByAuthor(const std::string& what) {
+  return {"the package's author commented out " + what + ", which stays so"};
 }
 
 // Sets the states of one change; the error text when a name is not in the table.
-std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
+std::optional<ChangeError> Apply(const StateChange& change, BoardTable& table) {
   using Kind = StateChange::Kind;
   const CheckState state = change.checked ? Checked : Unchecked;
   if (change.kind == Kind::Every) {
@@ -46,7 +61,7 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
     for (const std::string& id : change.boards) {
       const auto board =
           FindByName(id, [&](const std::u16string& name) { return table.FindBoardById(name); });
-      if (!board) return NoSuchBoard(id);
+      if (!board) return NoSuchBoard(id, table);
       if (table.board(*board).authorCommented) return CommentedByAuthor("board \"" + id + "\"");
       boards.push_back(*board);
     }
@@ -55,7 +70,7 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   }
   const auto board = FindByName(
       change.board, [&](const std::u16string& name) { return table.FindBoardById(name); });
-  if (!board) return NoSuchBoard(change.board);
+  if (!board) return NoSuchBoard(change.board, table);
   BoardRecord& record = table.board(*board);
   if (change.kind == Kind::Board) {
     if (change.checked && record.authorCommented) {
@@ -67,13 +82,21 @@ std::optional<std::string> Apply(const StateChange& change, BoardTable& table) {
   }
   const auto menu = FindByName(
       change.menu, [&](const std::u16string& name) { return table.FindMenu(*board, name); });
-  if (!menu) return "board \"" + change.board + "\" has no menu \"" + change.menu + "\"";
+  if (!menu) {
+    std::vector<std::string> menus;
+    for (const MenuRecord& m : record.menus) menus.push_back(ToBytes(m.name));
+    return ChangeError{"board \"" + change.board + "\" has no menu \"" + change.menu + "\"",
+                       DidYouMean(NearestNames(change.menu, menus))};
+  }
   const auto item = FindByName(change.item, [&](const std::u16string& name) {
     return table.FindMenuItem(*board, *menu, name);
   });
   if (!item) {
-    return "menu \"" + change.menu + "\" of board \"" + change.board + "\" has no item \"" +
-           change.item + "\"";
+    std::vector<std::string> items;
+    for (const MenuItemRecord& i : record.menus[*menu].items) items.push_back(ToBytes(i.name));
+    return ChangeError{"menu \"" + change.menu + "\" of board \"" + change.board +
+                           "\" has no item \"" + change.item + "\"",
+                       DidYouMean(NearestNames(change.item, items))};
   }
   MenuItemRecord& itemRecord = record.menus[*menu].items[*item];
   if (change.checked && itemRecord.authorCommented) {
@@ -201,7 +224,8 @@ int RunApply(const ApplyOptions& options) {
   if (options.remembered && !ApplyRememberedSelection(options, loaded, memory)) return 1;
   for (const StateChange& change : options.changes) {
     if (const auto error = Apply(change, loaded.table)) {
-      PrintError(*error + " in " + PathText(options.file) + "; nothing was written");
+      PrintError(error->what + " in " + PathText(options.file) + "; nothing was written" +
+                 (error->hint.empty() ? "" : ". " + error->hint));
       return 1;
     }
   }

@@ -854,6 +854,30 @@ TEST_F(CliTest, RestoreWithoutABackupChangesNothing) {
   EXPECT_EQ(ReadFile(file), kSmall);
 }
 
+// A name that is not in the file is refused with the nearest names of the file, if any is near.
+TEST_F(CliTest, AMistypedNameGetsTheNearestNamesOfTheFile) {
+  const std::string where = " in " + file.string() + "; nothing was written";
+  for (const auto& [args, said] :
+       {std::pair{std::vector<std::string>{"--uncheck", "b3"},
+                  "no board with the id \"b3\"" + where + ". Did you mean \"b1\" or \"b2\"?"},
+        std::pair{std::vector<std::string>{"--only", "B1"},
+                  "no board with the id \"B1\"" + where + ". Did you mean \"b1\"?"},
+        std::pair{std::vector<std::string>{"--uncheck", "arduino_uno"},
+                  "no board with the id \"arduino_uno\"" + where},
+        std::pair{std::vector<std::string>{"--uncheck-item", "b1", "cpus", "fast"},
+                  "board \"b1\" has no menu \"cpus\"" + where + ". Did you mean \"cpu\"?"},
+        std::pair{std::vector<std::string>{"--uncheck-item", "b1", "cpu", "fsat"},
+                  "menu \"cpu\" of board \"b1\" has no item \"fsat\"" + where +
+                      ". Did you mean \"fast\"?"}}) {
+    std::vector<std::string> command = {"apply", file.string()};
+    command.insert(command.end(), args.begin(), args.end());
+    const CliRun run = Cli(command);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "trimdeck-cli: " + said + "\n");
+    EXPECT_EQ(ReadFile(file), kSmall);
+  }
+}
+
 // An apply that would change no line says so and writes nothing, not even a backup.
 TEST_F(CliTest, ApplyWithNothingToChangeWritesNothing) {
   for (const std::vector<std::string>& changes :
