@@ -258,10 +258,15 @@ int RunReapply(const ReapplyOptions& options) {
   DiskFileSystem files;
   SelectionMemory memory(SelectionMemory::UserFolder(), files);
   int status = packages ? 0 : 1;
+  int rememberedAndTrimmed = 0, run = 0;
   for (const InstalledPackage& package : packages.value_or(std::vector<InstalledPackage>{})) {
-    if (IsTrimmed(files, package.boardsFile)) continue;
     const std::optional<fs::path> remembered = memory.FileFor(package.place);
     if (!remembered || !files.Exists(*remembered)) continue;
+    if (IsTrimmed(files, package.boardsFile)) {
+      ++rememberedAndTrimmed;
+      continue;
+    }
+    ++run;
     ApplyOptions apply;
     apply.file = package.boardsFile;
     apply.remembered = true;
@@ -291,6 +296,11 @@ int RunReapply(const ReapplyOptions& options) {
     } else if (!set) {
       logFailure(*captured, name);
     }
+  }
+  // A second run finds nothing to do, and says why, but at login, where it says nothing.
+  if (!options.quiet && run == 0 && rememberedAndTrimmed > 0) {
+    Output().Out(std::string(rememberedAndTrimmed == 1 ? "The package" : "Every package") +
+                 " with remembered checks is trimmed already; nothing to do\n");
   }
   std::cout.flush();
   if (!quiet) return status;

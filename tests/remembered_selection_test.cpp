@@ -217,7 +217,7 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
   const std::string remembered = ReadFile(Remembered("rp2040", "rp2040"));
   const CliRun again = InFolders({"reapply"});
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(again.out, "The package with remembered checks is trimmed already; nothing to do\n");
   EXPECT_EQ(ReadFile(newer), saved);
   EXPECT_EQ(ReadFile(Remembered("rp2040", "rp2040")), remembered);
 
