@@ -26,8 +26,7 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
     ++lineNumber;
     out.clear();
     std::u16string_view text = line;
-    const LineAction action =
-        changed.KeepsLine(line) ? LineAction::Keep : DecideLine(line, lineNumber, table, shape);
+    const LineAction action = changed.ActionFor(line, lineNumber, shape);
     const std::optional<std::string_view> bytes = reader.LineBytes();
     switch (action) {
       case LineAction::Comment:
@@ -66,10 +65,7 @@ bool SaveChangesALine(const std::filesystem::path& filePath, const FileStamp& fi
     LineShape shape;
     while (reader.ReadString(line)) {
       ++lineNumber;
-      if (!changed.KeepsLine(line) &&
-          DecideLine(line, lineNumber, table, shape) != LineAction::Keep) {
-        return true;
-      }
+      if (changed.ActionFor(line, lineNumber, shape) != LineAction::Keep) return true;
     }
   } catch (const PlatformError&) {
     return true;

@@ -24,6 +24,11 @@ ChangedBoards::ChangedBoards(const BoardTable& table) : m_table(table) {
   }
 }
 
+LineAction ChangedBoards::ActionFor(std::u16string_view line, std::size_t lineNumber,
+                                    LineShape& shape) {
+  return KeepsLine(line) ? LineAction::Keep : DecideLine(line, lineNumber, m_table, shape);
+}
+
 bool ChangedBoards::Any() const {
   return std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end();
 }

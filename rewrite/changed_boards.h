@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rewrite/rewrite_line.h"
+
 namespace trimdeck {
 
 class BoardTable;
@@ -19,6 +21,10 @@ class ChangedBoards {
   // True when `line` is written as read for certain: it is not a board's line, or its board has
   // no changed check. False when the line needs the full decision (DecideLine).
   [[nodiscard]] bool KeepsLine(std::u16string_view line);
+  // What a Save does with `line`, line `lineNumber` of the file: Keep where KeepsLine says so,
+  // else the full decision (DecideLine). `shape` is scratch space reused between lines.
+  [[nodiscard]] LineAction ActionFor(std::u16string_view line, std::size_t lineNumber,
+                                     LineShape& shape);
 
   // Whether any board's lines can change: a Save would write something else than the file holds.
   [[nodiscard]] bool Any() const;

@@ -21,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIdeClasses = "/usr/share/arduino/lib";
-
 struct Menu {
   std::string id, title;
   std::vector<std::pair<std::string, std::string>> items;  // id, label
@@ -101,7 +99,7 @@ bool SameItems(Menu a, Menu b) {
 class IdeMenusTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-#if !defined(TRIMDECK_IDE18_CLASSES)
+#if !defined(TRIMDECK_IDE18_CLASS_PATH)
     GTEST_SKIP() << "the Arduino IDE 1.8's classes or a JDK were not installed when the tests were "
                     "built (apt-get install arduino default-jdk-headless)";
 #endif
@@ -115,8 +113,8 @@ class IdeMenusTest : public testing::TestWithParam<std::string> {
   }
 
   std::vector<Board> Ide() {
-#if defined(TRIMDECK_IDE18_CLASSES)
-    const std::string classPath = std::string(kIdeClasses) + "/*:" + TRIMDECK_IDE18_CLASSES;
+#if defined(TRIMDECK_IDE18_CLASS_PATH)
+    const std::string classPath = TRIMDECK_IDE18_CLASS_PATH;
 #else
     const std::string classPath;
 #endif
