@@ -180,7 +180,14 @@ class DiskFileSystem : public FileSystem {
   // can make one (O_TMPFILE), so that nothing of a copy cut short is left anywhere; or, as on file
   // systems that cannot, under a unique name beside its path that is removed again.
   enum class CopyStaging { Nameless, NamedBeside };
-  explicit DiskFileSystem(CopyStaging staging = CopyStaging::Nameless) : m_staging(staging) {}
+  // How a rewrite keeps other programs' writes: by holding them out of the file until it ends,
+  // where the system can (a write lease on Linux; on Windows the file is always held without
+  // sharing), and by watching the file after each of its writes; or, as where the system cannot
+  // hold them out, by watching only.
+  enum class RewriteGuard { HoldOthersOut, WatchOnly };
+  explicit DiskFileSystem(CopyStaging staging = CopyStaging::Nameless,
+                          RewriteGuard guard = RewriteGuard::HoldOthersOut)
+      : m_staging(staging), m_guard(guard) {}
 
   bool Exists(const std::filesystem::path& path) override;
   bool CopyFileExclusive(const std::filesystem::path& from,
@@ -197,6 +204,7 @@ class DiskFileSystem : public FileSystem {
 
  private:
   CopyStaging m_staging;
+  RewriteGuard m_guard;
 };
 
 }  // namespace trimdeck

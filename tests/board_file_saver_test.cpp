@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <utility>
 
 #include "catalogue/board_file_loader.h"
@@ -500,6 +502,7 @@ TEST_F(SaverTest, ABackupWithOtherLinesIsNotTakenForTheAuthors) {
 // text has gone to the file.
 class RacingFileSystem : public DiskFileSystem {
  public:
+  explicit RacingFileSystem(RewriteGuard guard) : DiskFileSystem(CopyStaging::Nameless, guard) {}
   std::function<void()> atCopy, duringRewrite;
 
   bool CopyFileExclusive(const std::filesystem::path& from,
@@ -587,7 +590,9 @@ TEST_P(SaveRaceTest, AnotherProgramsChangeIsKeptAndTheSaveRefused) {
   loaded.Board(u"b1").state = Unchecked;
   const auto other = dir / "other.txt";
   WriteFile(other, "not a board file\n");
-  RacingFileSystem files;
+  // Held out, the other program could not act during the rewrite; these cases are about a Save
+  // that can only watch, as on file systems that grant no leases.
+  RacingFileSystem files(DiskFileSystem::RewriteGuard::WatchOnly);
   bool acted = false;
   (c.duringRewrite ? files.duringRewrite : files.atCopy) = [&] { acted = c.act(file, other); };
 
@@ -642,6 +647,30 @@ std::vector<RaceCase> RaceCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveRaceTest, testing::ValuesIn(RaceCases()), test::CaseName());
+
+#if !defined(_WIN32)
+// Where the system grants file leases, another program that opens the board file during the
+// rewrite waits until the Save has ended: the Save goes through, and what the program appends
+// follows the saved text.
+TEST_F(SaverTest, AnotherProgramWaitsUntilTheRewriteEndsWhereItCanBeHeldOut) {
+  if (!test::FileLeasesWork(dir.path())) GTEST_SKIP() << "this system grants no file leases";
+  LoadBytes(std::string(kBoards) + std::string(300000, '#') + "\n");
+  loaded.Board(u"b1").state = Unchecked;
+  RacingFileSystem files(DiskFileSystem::RewriteGuard::HoldOthersOut);
+  std::thread other;
+  files.duringRewrite = [&] {
+    other = std::thread([&] { AppendTo(file, kAppended); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // its open is under way
+  };
+  const bool saved = Save(files);
+  other.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(Texts(), Only(kSaved));
+  const std::string after = ReadFile(file);
+  EXPECT_EQ(after.substr(0, 20), "# A small package\n#b");
+  EXPECT_TRUE(after.ends_with(std::string(300000, '#') + "\n" + std::string(kAppended)));
+}
+#endif
 
 }  // namespace
 }  // namespace trimdeck

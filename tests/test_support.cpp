@@ -4,6 +4,11 @@
 #include <stdlib.h>
 #if defined(_WIN32)
 #include <process.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <algorithm>
@@ -137,6 +142,22 @@ BoardRecord& Loaded::Board(std::u16string_view boardId) {
   const auto index = table.FindBoardById(boardId);
   if (!index) throw std::runtime_error("no such board in the loaded file");
   return table.board(*index);
+}
+
+bool FileLeasesWork(const std::filesystem::path& folder) {
+#if defined(F_SETLEASE)
+  const auto probe = folder / "lease-probe";
+  WriteFile(probe, "x");
+  const int fd = ::open(probe.c_str(), O_RDWR);
+  const bool granted =
+      fd >= 0 && ::fcntl(fd, F_SETSIG, SIGURG) == 0 && ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  if (fd >= 0) ::close(fd);
+  std::filesystem::remove(probe);
+  return granted;
+#else
+  (void)folder;
+  return false;
+#endif
 }
 
 namespace {

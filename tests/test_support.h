@@ -49,6 +49,10 @@ class TempDir {
 };
 
 [[nodiscard]] std::string ReadFile(const std::filesystem::path& path);
+
+// Whether the system grants a write lease on a file in `folder`, with which a Save holds other
+// programs out of the board file (never on Windows, where it holds the file without sharing).
+[[nodiscard]] bool FileLeasesWork(const std::filesystem::path& folder);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 // Writes `bytes` as a board file that trimdeck trimmed earlier: beside it stands the backup of its
 // first Save, the same lines with none commented out, so that the commented lines of `bytes` are

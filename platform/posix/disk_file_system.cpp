@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -262,6 +264,36 @@ std::string ReadAt(int fd, std::int64_t offset, std::size_t count) {
   }
   bytes.resize(got);
   return bytes;
+}
+
+// Keeps every other program from opening the file until `fd` is closed, where the system can: a
+// write lease, which the kernel grants only while no other program has the file open, and which
+// makes another program's open wait until it ends (for at most the kernel's lease break time,
+// 45 seconds by default). Without it, a line that another program appends between the rewrite's
+// last look at the file and its emptying is lost. A program that holds the file open keeps the
+// lease from being granted; the rewrite then goes on without it after a short wait.
+bool HoldOthersOut(int fd) {
+#ifdef F_SETLEASE
+  // The kernel tells the holder of a lease that another program waits for it with a signal, SIGIO
+  // unless told otherwise, and SIGIO ends a process. SIGURG is ignored unless a handler is set.
+  struct sigaction urgent {};
+  if (::sigaction(SIGURG, nullptr, &urgent) != 0 ||
+      (urgent.sa_handler != SIG_DFL && urgent.sa_handler != SIG_IGN) ||
+      ::fcntl(fd, F_SETSIG, SIGURG) != 0) {
+    return false;
+  }
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  while (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
+    // EAGAIN: another program has the file open right now (a program that appends to it opens it
+    // for each write). Anything else: leases are off, or the file system or owner allows none.
+    if (errno != EAGAIN || std::chrono::steady_clock::now() > giveUp) return false;
+    ::usleep(200);
+  }
+  return true;
+#else
+  (void)fd;
+  return false;
+#endif
 }
 
 // The board file during its rewrite. It is opened with O_APPEND, so that a write of another
@@ -524,6 +556,9 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
     refusal = RewriteRefusal::NotTheLoadedFile;
     return nullptr;
   }
+  // Held before the file is compared once more and emptied, so that no other program can write to
+  // it between the two.
+  if (m_guard == RewriteGuard::HoldOthersOut) HoldOthersOut(fd.get());
   const int owned = fd.get();
   auto target = std::make_unique<DiskRewrite>(owned, path, loaded);
   fd.Release();

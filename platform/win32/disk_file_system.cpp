@@ -311,6 +311,7 @@ bool DiskFileSystem::Exists(const std::filesystem::path& path) {
 bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
   (void)m_staging;  // a copy here is always staged under a name beside its path
+  (void)m_guard;    // and a rewrite always holds the file without sharing
   Handle source(OpenFile(from, GENERIC_READ, OPEN_EXISTING));
   if (!source.valid()) {
     SetLastFailure("cannot read " + PathText(from) + ": " + WindowsReason(::GetLastError()));
