@@ -83,9 +83,9 @@ void DialogLogic::OnRedo() {
 void DialogLogic::OnRevertToSaved() {
   if (!HasUnsavedChanges()) return;
   const std::filesystem::path file = m_filePath;
-  if (m_questions.Ask(u"Drop the changed checks and go back to " + ShownPath(file.filename()) +
-                          u" as it was saved?",
-                      {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+  if (m_questions.Ask(ActOrNot(u"Drop the changed checks and go back to " +
+                                   ShownPath(file.filename()) + u" as it was saved?",
+                               kRevertButton)) != Answer::Yes) {
     return;
   }
   LoadAnyway(file);
@@ -121,9 +121,10 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
   // A Save cut short left the file cut short, and its content before that Save in a copy.
   if (HasInterruptedSave(m_files, file)) {
     const std::u16string name = ShownPath(file.filename());
-    if (m_questions.Ask(u"A Save of " + name +
-                            u" was interrupted. Put the file back as it was before that Save?",
-                        {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
+    if (m_questions.Ask(
+            ActOrNot(u"A Save of " + name +
+                         u" was interrupted. Put the file back as it was before that Save?",
+                     kPutBackButton, kLeaveAsItIsButton)) == Answer::Yes) {
       const PutBackError error = RecoverInterruptedSave(m_files, file);
       if (!error.empty()) m_reports.Show(FromBytes(error), MessageKind::Error);
     }
@@ -186,9 +187,9 @@ void DialogLogic::OfferRememberedSelection() {
     if (!remembered || remembered->release == Utf8OrLatin1(place->version.string())) return;
     PackagePlace before = *place;
     before.version = remembered->release;
-    if (m_questions.Ask(u"You trimmed " + DecodedText(PackageName(before)) +
-                            u" before. Set the same checks here?",
-                        {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+    if (m_questions.Ask(ActOrNot(u"You trimmed " + DecodedText(PackageName(before)) +
+                                     u" before. Set the same checks here?",
+                                 kSetSameChecksButton, kKeepAsLoadedButton)) != Answer::Yes) {
       return;
     }
     std::vector<std::string> notInFile;
@@ -241,9 +242,10 @@ bool DialogLogic::OnSave() {
       const std::optional<PackagePlace> place = PackageOf(m_filePath);
       const std::u16string package =
           place ? DecodedText(PackageName(*place)) : ShownPath(m_filePath.filename());
-      if (m_questions.Ask(u"Every board of " + package +
-                              u" would be unchecked: the IDE would list none of them. Save anyway?",
-                          {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+      if (m_questions.Ask(ActOrNot(u"Every board of " + package +
+                                       u" would be unchecked: the IDE would list none of them. "
+                                       u"Save anyway?",
+                                   kSaveAnywayButton)) != Answer::Yes) {
         return;
       }
     }
@@ -263,7 +265,7 @@ bool DialogLogic::OnSave() {
         question += u" is unchecked\n";
       }
       question += kSaveAnyway;
-      if (m_questions.Ask(question, {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) return;
+      if (m_questions.Ask(ActOrNot(question, kSaveAnywayButton)) != Answer::Yes) return;
     }
     saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files);
     if (saved) m_history.Clear();
@@ -287,7 +289,8 @@ void DialogLogic::OfferLoginRun() {
   // Asked once, whatever the answer; not at all when it is on already.
   m_loginRun->SetOffered();
   if (m_loginRun->IsOn()) return;
-  if (m_questions.Ask(kLoginRunQuestion, {Answer::Yes, Answer::No}, Answer::No) == Answer::Yes) {
+  if (m_questions.Ask(ActOrNot(std::u16string(kLoginRunQuestion), kSetAgainAtLoginButton,
+                               kNotNowButton)) == Answer::Yes) {
     SetLoginRun(true);
   }
 }
@@ -322,8 +325,11 @@ bool DialogLogic::ConfirmLeavingFile() {
   if (!HasUnsavedChanges()) return true;
   const std::u16string question =
       std::u16string(kSaveChangesQuestion) + ShownPath(m_filePath.filename()) + u"?";
-  switch (
-      m_questions.Ask(question, {Answer::Save, Answer::Discard, Answer::Cancel}, Answer::Cancel)) {
+  switch (m_questions.Ask({question,
+                           {{kSaveButton, Answer::Save},
+                            {kDontSaveButton, Answer::Discard},
+                            {kCancelButton, Answer::Cancel}},
+                           Answer::Cancel})) {
     case Answer::Save:
       return OnSave();
     case Answer::Discard:
@@ -354,10 +360,10 @@ void DialogLogic::OnRestoreOriginal() {
   if (!CanRestoreOriginal()) return;
   const std::filesystem::path file = m_filePath;
   const std::u16string name = ShownPath(file.filename());
-  if (m_questions.Ask(u"Give " + name + u" back the content of " + name +
-                          u".original, as it was before trimdeck first saved it? The checks "
-                          u"shown now are lost.",
-                      {Answer::Yes, Answer::No}, Answer::No) != Answer::Yes) {
+  if (m_questions.Ask(ActOrNot(u"Give " + name + u" back the content of " + name +
+                                   u".original, as it was before trimdeck first saved it? The "
+                                   u"checks shown now are lost.",
+                               kRestoreButton)) != Answer::Yes) {
     return;
   }
   const PutBackError error = RestoreOriginal(m_files, file);

@@ -249,6 +249,8 @@ TEST_F(DialogLogicTest, ASaveThatLeavesNoBoardAsksFirst) {
   EXPECT_EQ(questions.asked[0],
             u"Every board of boards.txt would be unchecked: the IDE would list none of them. Save "
             u"anyway?");
+  EXPECT_EQ(questions.captions, (std::vector<std::u16string>{u"&Save Anyway", u"Cancel"}));
+  EXPECT_EQ(questions.safe, Answer::No);
   EXPECT_EQ(test::ReadFile(path), text);
   EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
   questions.script = {Answer::Yes};
@@ -477,6 +479,8 @@ TEST_F(DialogLogicTest, LeavingAFileWithChangesAsksFirst) {
   EXPECT_EQ(questions.asked, std::vector<std::u16string>{u"Save the changes to boards.txt?"});
   EXPECT_EQ(questions.offered,
             (std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel}));
+  EXPECT_EQ(questions.captions, (std::vector<std::u16string>{u"&Save", u"Do&n't Save", u"Cancel"}));
+  EXPECT_EQ(questions.safe, Answer::Cancel);
   EXPECT_EQ(logic.filePath(), path) << "Cancel keeps the file and its checks";
 
   questions.script = {Answer::Discard};
@@ -593,6 +597,8 @@ TEST_F(DialogLogicTest, AnInterruptedSaveIsOfferedBackBeforeTheLoad) {
       questions.asked,
       std::vector<std::u16string>{
           u"A Save of boards.txt was interrupted. Put the file back as it was before that Save?"});
+  EXPECT_EQ(questions.captions, (std::vector<std::u16string>{u"&Put Back", u"&Leave As It Is"}));
+  EXPECT_EQ(questions.safe, Answer::No);
   EXPECT_EQ(boards.rows, (Rows{{u"Arduino Uno", false}})) << "No loads the file as it is";
 
   questions.script = {Answer::Yes};
@@ -614,6 +620,8 @@ TEST_F(DialogLogicTest, RestoreGivesBackTheOriginalAfterAsking) {
   questions.script = {Answer::No};
   logic.OnRestoreOriginal();
   EXPECT_NE(test::ReadFile(path), kThree);
+  EXPECT_EQ(questions.captions, (std::vector<std::u16string>{u"&Restore", u"Cancel"}));
+  EXPECT_EQ(questions.safe, Answer::No);
   questions.script = {Answer::Yes};
   logic.OnRestoreOriginal();
   EXPECT_EQ(test::ReadFile(path), kThree);
@@ -652,6 +660,9 @@ TEST_F(DialogLogicTest, TheChecksOfASaveAreOfferedInTheNextRelease) {
   questions.script = {Answer::No};
   logic.OnOpenFile(newer);
   EXPECT_EQ(questions.asked, std::vector<std::u16string>{std::u16string(kOffer)});
+  EXPECT_EQ(questions.captions,
+            (std::vector<std::u16string>{u"Set the Same &Checks", u"&Keep as Loaded"}));
+  EXPECT_EQ(questions.safe, Answer::No);
   EXPECT_EQ(boards.rows, (Rows{{u"A", true}, {u"B", true}, {u"Fresh", true}})) << "No sets nothing";
   EXPECT_FALSE(logic.HasUnsavedChanges());
 
@@ -744,6 +755,11 @@ TEST_F(DialogLogicTest, TheRunAtLoginIsOfferedOnceAfterTheFirstRememberedSave) {
     EXPECT_EQ(questions.asked, c.asked
                                    ? std::vector<std::u16string>{std::u16string(kLoginRunQuestion)}
                                    : std::vector<std::u16string>{});
+    if (c.asked) {
+      EXPECT_EQ(questions.captions,
+                (std::vector<std::u16string>{u"&Set Again at Login", u"&Not Now"}));
+      EXPECT_EQ(questions.safe, Answer::No);
+    }
     EXPECT_EQ(loginRun.changes, c.changes);
     EXPECT_TRUE(loginRun.offered);
     EXPECT_TRUE(shown.messages.size() == 1 && shown.messages[0].text == u"Saved")
@@ -845,6 +861,9 @@ TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
   EXPECT_TRUE(RunMenuEntry(entry(MenuCommand::Redo), logic));
   questions.script = {Answer::Yes};
   EXPECT_TRUE(RunMenuEntry(entry(MenuCommand::RevertToSaved), logic));
+  EXPECT_EQ(questions.asked.back(),
+            u"Drop the changed checks and go back to boards.txt as it was saved?");
+  EXPECT_EQ(questions.captions, (std::vector<std::u16string>{u"&Revert", u"Cancel"}));
   checks.clear();
   for (const Row& row : boards.rows) checks.push_back(row.checked);
   EXPECT_EQ(checks, (std::vector<bool>{true, true, false})) << "the file as saved";

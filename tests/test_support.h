@@ -81,17 +81,25 @@ void SetEnvironment(const char* name, const std::filesystem::path& value);
 // done), and keeps the questions and the answers offered last.
 class ScriptedQuestions : public Questions {
  public:
-  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
-    asked.emplace_back(text);
-    offered = answers;
-    if (script.empty()) return escape;
+  Answer Ask(const Question& question) override {
+    asked.push_back(question.text);
+    offered.clear();
+    captions.clear();
+    for (const Choice& choice : question.choices) {
+      offered.push_back(choice.answer);
+      captions.emplace_back(choice.caption);
+    }
+    safe = question.safe;
+    if (script.empty()) return question.safe;
     const Answer answer = script.front();
     script.erase(script.begin());
     return answer;
   }
   std::vector<Answer> script;
   std::vector<std::u16string> asked;
-  std::vector<Answer> offered;
+  std::vector<Answer> offered;  // the last question's answers, with their captions
+  std::vector<std::u16string> captions;
+  Answer safe = Answer::Cancel;
 };
 
 // Keeps the folders that Folder opens.

@@ -34,44 +34,44 @@ void MessageBoxes::ShowWithDetails(std::u16string_view text, MessageKind kind,
   box.exec();
 }
 
-Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& answers,
-                          Answer escape) {
-  QMessageBox box(QMessageBox::Question, ApplicationTitle(), ToQString(text), QMessageBox::NoButton,
-                  m_owner);
+namespace {
+
+// What a button does, by which the box puts it where this desktop puts such a button.
+QMessageBox::ButtonRole RoleOf(Answer answer) {
+  switch (answer) {
+    case Answer::Yes:
+    case Answer::Save:
+      return QMessageBox::AcceptRole;
+    case Answer::Discard:
+      return QMessageBox::DestructiveRole;
+    case Answer::No:
+    case Answer::Cancel:
+      break;
+  }
+  return QMessageBox::RejectRole;
+}
+
+}  // namespace
+
+Answer QuestionBoxes::Ask(const Question& question) {
+  QMessageBox box(QMessageBox::Question, ApplicationTitle(), ToQString(question.text),
+                  QMessageBox::NoButton, m_owner);
   box.setTextFormat(Qt::PlainText);
   std::vector<std::pair<QAbstractButton*, Answer>> buttons;
-  for (const Answer answer : answers) {
-    QMessageBox::StandardButton standard = QMessageBox::Cancel;
-    switch (answer) {
-      case Answer::Yes:
-        standard = QMessageBox::Yes;
-        break;
-      case Answer::No:
-        standard = QMessageBox::No;
-        break;
-      case Answer::Save:
-        standard = QMessageBox::Save;
-        break;
-      case Answer::Discard:
-        standard = QMessageBox::Discard;
-        break;
-      case Answer::Cancel:
-        standard = QMessageBox::Cancel;
-        break;
-    }
-    QAbstractButton* button = box.addButton(standard);
-    buttons.emplace_back(button, answer);
+  for (const Choice& choice : question.choices) {
+    QPushButton* button = box.addButton(ToQString(choice.caption), RoleOf(choice.answer));
+    buttons.emplace_back(button, choice.answer);
     // The safe answer, which writes nothing, is both what Escape and what Enter give.
-    if (answer == escape) {
+    if (choice.answer == question.safe) {
       box.setEscapeButton(button);
-      box.setDefaultButton(static_cast<QPushButton*>(button));
+      box.setDefaultButton(button);
     }
   }
   box.exec();
   for (const auto& [button, answer] : buttons) {
     if (box.clickedButton() == button) return answer;
   }
-  return escape;
+  return question.safe;
 }
 
 }  // namespace trimdeck

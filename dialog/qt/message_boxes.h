@@ -29,11 +29,11 @@ class MessageBoxes : public MessageSink {
 };
 
 // Asks in a modal box owned by `owner`, with the application's name as title, the question icon
-// and a button per answer.
+// and a button per choice, placed as this desktop places buttons that do what it does.
 class QuestionBoxes : public Questions {
  public:
   explicit QuestionBoxes(QWidget* owner) : m_owner(owner) {}
-  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override;
+  Answer Ask(const Question& question) override;
 
  private:
   QWidget* m_owner;

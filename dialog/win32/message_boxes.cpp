@@ -1,8 +1,11 @@
 #include "dialog/win32/message_boxes.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "dialog/win32/win32_text.h"
 
@@ -15,25 +18,76 @@ void MessageBoxes::Show(std::u16string_view text, MessageKind kind) {
   ::MessageBoxW(owner, Wide(text).c_str(), L"trimdeck", MB_OK | icon);
 }
 
-Answer QuestionBoxes::Ask(std::u16string_view text, const std::vector<Answer>& answers,
-                          Answer escape) {
-  const bool asksToSave = std::find(answers.begin(), answers.end(), Answer::Save) != answers.end();
-  const UINT buttons = asksToSave ? MB_YESNOCANCEL : MB_YESNO;
-  // The safe answer, which writes nothing, is the default: No, or Cancel of Yes, No, Cancel.
-  UINT defaultButton = MB_DEFBUTTON1;
-  if (escape == Answer::No || escape == Answer::Discard) defaultButton = MB_DEFBUTTON2;
-  if (escape == Answer::Cancel && asksToSave) defaultButton = MB_DEFBUTTON3;
-  switch (::MessageBoxW(owner, Wide(text).c_str(), L"trimdeck",
-                        buttons | defaultButton | MB_ICONQUESTION)) {
-    case IDYES:
-      return asksToSave ? Answer::Save : Answer::Yes;
-    case IDNO:
-      return asksToSave ? Answer::Discard : Answer::No;
-    case IDCANCEL:
-      return Answer::Cancel;
-    default:
-      return escape;
+namespace {
+
+// The task dialog of the common controls 6, which the window's manifest asks for; looked up, so
+// that a program without that manifest still starts, and asks in a message box instead.
+using TaskDialogIndirectFunction = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+
+TaskDialogIndirectFunction TaskDialogOfTheCommonControls() {
+  const HMODULE controls = ::GetModuleHandleW(L"comctl32.dll");
+  if (controls == nullptr) return nullptr;
+  return reinterpret_cast<TaskDialogIndirectFunction>(
+      reinterpret_cast<void*>(::GetProcAddress(controls, "TaskDialogIndirect")));
+}
+
+constexpr int kFirstChoiceId = 100;
+
+}  // namespace
+
+Answer QuestionBoxes::Ask(const Question& question) {
+  const std::wstring text = Wide(question.text);
+  // The safe choice's button is the box's Cancel button, which Escape and the close box press.
+  const auto idOf = [&](std::size_t index) {
+    return question.choices[index].answer == question.safe
+               ? IDCANCEL
+               : kFirstChoiceId + static_cast<int>(index);
+  };
+  std::vector<std::wstring> captions;
+  for (const Choice& choice : question.choices) captions.push_back(Wide(choice.caption));
+  std::vector<TASKDIALOG_BUTTON> buttons;
+  for (std::size_t index = 0; index < captions.size(); ++index) {
+    buttons.push_back({idOf(index), captions[index].c_str()});
   }
+  const auto answerOf = [&](int id) {
+    for (std::size_t index = 0; index < question.choices.size(); ++index) {
+      if (idOf(index) == id) return question.choices[index].answer;
+    }
+    return question.safe;
+  };
+
+  if (const TaskDialogIndirectFunction taskDialog = TaskDialogOfTheCommonControls()) {
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof(config);
+    config.hwndParent = owner;
+    // Escape and the close box answer IDCANCEL, which is the safe answer.
+    config.dwFlags =
+        TDF_ALLOW_DIALOG_CANCELLATION | TDF_USE_HICON_MAIN | TDF_POSITION_RELATIVE_TO_WINDOW;
+    config.pszWindowTitle = L"trimdeck";
+    config.hMainIcon = ::LoadIconW(nullptr, IDI_QUESTION);
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = IDCANCEL;
+    int pressed = IDCANCEL;
+    if (SUCCEEDED(taskDialog(&config, &pressed, nullptr, nullptr))) return answerOf(pressed);
+  }
+  // A message box has no captions of its own: its Yes, No and Cancel stand for the choices, in
+  // their order.
+  static constexpr int kBoxIds[] = {IDYES, IDNO, IDCANCEL};
+  static constexpr UINT kDefaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
+  const std::size_t count = std::min<std::size_t>(question.choices.size(), 3);
+  UINT defaultButton = MB_DEFBUTTON1;
+  for (std::size_t index = 0; index < count; ++index) {
+    if (idOf(index) == IDCANCEL) defaultButton = kDefaults[index];
+  }
+  const int pressed =
+      ::MessageBoxW(owner, text.c_str(), L"trimdeck",
+                    (count > 2 ? MB_YESNOCANCEL : MB_YESNO) | defaultButton | MB_ICONQUESTION);
+  for (std::size_t index = 0; index < count; ++index) {
+    if (pressed == kBoxIds[index]) return question.choices[index].answer;
+  }
+  return question.safe;
 }
 
 void ShellFolderOpener::Open(const std::filesystem::path& folder) {

@@ -19,11 +19,11 @@ class MessageBoxes : public MessageSink {
   HWND owner = nullptr;
 };
 
-// Each question in a modal box of its owner: Yes and No, or Save, Discard and Cancel as the
-// box's Yes, No and Cancel.
+// Each question in a task dialog of its owner, with a button per choice in the choices' order
+// and the safe answer as default.
 class QuestionBoxes : public Questions {
  public:
-  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override;
+  Answer Ask(const Question& question) override;
   HWND owner = nullptr;
 };
 

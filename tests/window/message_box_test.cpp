@@ -1,11 +1,13 @@
 // The real message box, shown and closed as a user closes it.
 #include <QApplication>
 #include <QFileInfo>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "dialog/qt/message_boxes.h"
+#include "dialog/qt/qt_text.h"
 #include "tests/window/window_test_support.h"
 
 using namespace trimdeck;
@@ -57,24 +59,59 @@ class MessageBoxTest : public QObject {
                          [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }));
   }
 
-  // Enter in a question gives its safe answer, the one that writes nothing, as Escape does.
-  void enterInAQuestionGivesTheSafeAnswer_data() {
+  // Enter in a question gives its safe answer, the one that writes nothing, as Escape does; each
+  // button says what it does, with its access key, and Alt with that key answers it.
+  void aQuestionsButtonsNameWhatTheyDoAndEnterGivesTheSafeAnswer_data() {
     QTest::addColumn<int>("key");
-    QTest::newRow("enter") << int(Qt::Key_Return);
-    QTest::newRow("escape") << int(Qt::Key_Escape);
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("choice");  // the answer of this choice, else the safe one
+    QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << -1;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << -1;
+    QTest::newRow("alt and the first access key") << int(Qt::Key_S) << int(Qt::AltModifier) << 0;
   }
-  void enterInAQuestionGivesTheSafeAnswer() {
+  void aQuestionsButtonsNameWhatTheyDoAndEnterGivesTheSafeAnswer() {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, choice);
     QWidget owner;
     owner.show();
     QuestionBoxes questions(&owner);
-    for (const auto& [answers, safe] :
-         {std::pair{std::vector<Answer>{Answer::Yes, Answer::No}, Answer::No},
-          std::pair{std::vector<Answer>{Answer::Save, Answer::Discard, Answer::Cancel},
-                    Answer::Cancel}}) {
-      test::WhenModalOpens(
-          [&](QWidget& modal) { QTest::keyClick(&modal, static_cast<Qt::Key>(key)); });
-      QCOMPARE(questions.Ask(u"Save anyway?", answers, safe), safe);
+    for (const Question& question : {ActOrNot(u"Save anyway?", kSaveAnywayButton),
+                                     Question{u"Save the changes to boards.txt?",
+                                              {{kSaveButton, Answer::Save},
+                                               {kDontSaveButton, Answer::Discard},
+                                               {kCancelButton, Answer::Cancel}},
+                                              Answer::Cancel}}) {
+      QStringList captions;
+      QString defaultCaption;
+      // By its role, the box puts each button where this desktop puts it.
+      QMap<QString, QMessageBox::ButtonRole> roles;
+      test::WhenModalOpens([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        QVERIFY(box != nullptr);
+        for (QAbstractButton* button : box->buttons()) {
+          captions.append(button->text());
+          roles[button->text()] = box->buttonRole(button);
+        }
+        defaultCaption = box->defaultButton()->text();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+      });
+      const Answer expected =
+          choice < 0 ? question.safe : question.choices[static_cast<std::size_t>(choice)].answer;
+      QCOMPARE(questions.Ask(question), expected);
+      QStringList offered;
+      for (const Choice& c : question.choices) offered.append(ToQString(c.caption));
+      captions.sort();
+      offered.sort();
+      QCOMPARE(captions, offered);
+      QCOMPARE(defaultCaption, QStringLiteral("Cancel"));  // the safe answer of both
+      QCOMPARE(roles.value(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+      const QString acting = ToQString(question.choices.front().caption);
+      QCOMPARE(roles.value(acting), QMessageBox::AcceptRole);
+      if (question.choices.size() == 3) {
+        QCOMPARE(roles.value(ToQString(kDontSaveButton)), QMessageBox::DestructiveRole);
+      }
     }
   }
 

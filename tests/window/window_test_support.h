@@ -48,14 +48,13 @@ void WhenModalOpens(std::function<void(QWidget&)> inspect);
 [[nodiscard]] QStringList ShownTexts(const ListBox& list);
 [[nodiscard]] QList<int> Checks(const ListBox& list);
 
-// Answers each question with the next answer of its script (the escape answer when the script is
+// Answers each question with the next answer of its script (the safe answer when the script is
 // done), and keeps the questions asked.
 class ScriptedQuestions : public Questions {
  public:
-  Answer Ask(std::u16string_view text, const std::vector<Answer>& answers, Answer escape) override {
-    asked.append(ToQString(text));
-    (void)answers;
-    if (script.isEmpty()) return escape;
+  Answer Ask(const Question& question) override {
+    asked.append(ToQString(question.text));
+    if (script.isEmpty()) return question.safe;
     return script.takeFirst();
   }
   QList<Answer> script;

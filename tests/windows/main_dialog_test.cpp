@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,8 @@
 
 #include "catalogue/board_table.h"
 #include "dialog/dialog_templates.h"
+#include "dialog/questions.h"
+#include "dialog/win32/message_boxes.h"
 #include "dialog/win32/trimdeck_dlg.h"
 #include "dialog/win32/win32_text.h"
 #include "platform/text.h"
@@ -774,6 +777,117 @@ TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
       std::wregex(L"\\|trimdeck, Version " TRIMDECK_PROJECT_VERSION L"(\\+g[0-9a-f]{7,})?\\|")))
       << FromWide(seen).size();
   EXPECT_NE(seen.find(L"OK|"), std::wstring::npos);
+}
+
+// What a question's box showed: its buttons' captions, left to right, and its default button's.
+struct QuestionBoxSeen {
+  std::vector<std::wstring> captions;
+  std::wstring defaultCaption;
+};
+
+// The question box that this thread shows, if it shows one: a dialog titled "trimdeck" that a
+// window owns.
+HWND QuestionBoxOfThisThread() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t className[16] = {}, title[32] = {};
+        ::GetClassNameW(window, className, 16);
+        ::GetWindowTextW(window, title, 32);
+        if (std::wstring(className) != L"#32770" || std::wstring(title) != L"trimdeck" ||
+            !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) == nullptr) {
+          return TRUE;
+        }
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The buttons of a box, left to right, with their captions; the default one's caption.
+QuestionBoxSeen ButtonsOf(HWND box) {
+  std::vector<std::pair<LONG, std::wstring>> buttons;
+  std::wstring defaultCaption;
+  struct Seen {
+    std::vector<std::pair<LONG, std::wstring>>* buttons;
+    std::wstring* defaultCaption;
+  } seen{&buttons, &defaultCaption};
+  ::EnumChildWindows(
+      box,
+      [](HWND child, LPARAM into) -> BOOL {
+        auto& seen = *reinterpret_cast<Seen*>(into);
+        wchar_t className[16] = {}, caption[64] = {};
+        ::GetClassNameW(child, className, 16);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        const LONG_PTR kind = style & BS_TYPEMASK;
+        if (_wcsicmp(className, L"Button") != 0 || !::IsWindowVisible(child) ||
+            (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON)) {
+          return TRUE;
+        }
+        ::GetWindowTextW(child, caption, 64);
+        RECT place{};
+        ::GetWindowRect(child, &place);
+        seen.buttons->emplace_back(place.left, caption);
+        if (kind == BS_DEFPUSHBUTTON) *seen.defaultCaption = caption;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+  std::sort(buttons.begin(), buttons.end());
+  QuestionBoxSeen result;
+  for (const auto& [left, caption] : buttons) result.captions.push_back(caption);
+  result.defaultCaption = defaultCaption;
+  return result;
+}
+
+// A question as the window asks it: a box with a button per choice, in the choices' order, the
+// safe answer as default (Enter and Escape give it), and each button's access key answering it.
+TEST_F(Win32DialogTest, AQuestionsButtonsNameWhatTheyDoAndEnterGivesTheSafeAnswer) {
+  struct KeyCase {
+    const char* name;
+    UINT message;  // posted to the box's focused button
+    WPARAM key;
+    int choice;  // the answer of this choice, else the safe one
+  };
+  const KeyCase keys[] = {{"enter", WM_KEYDOWN, VK_RETURN, -1},
+                          {"escape", WM_KEYDOWN, VK_ESCAPE, -1},
+                          {"alt and the first access key", WM_SYSCHAR, 's', 0}};
+  const Question questions[] = {ActOrNot(u"Save anyway?", kSaveAnywayButton),
+                                {u"Save the changes to boards.txt?",
+                                 {{kSaveButton, Answer::Save},
+                                  {kDontSaveButton, Answer::Discard},
+                                  {kCancelButton, Answer::Cancel}},
+                                 Answer::Cancel}};
+  QuestionBoxes boxes;
+  boxes.owner = hwnd;
+  static const KeyCase* pressing = nullptr;
+  static QuestionBoxSeen seen;
+  for (const KeyCase& key : keys) {
+    for (const Question& question : questions) {
+      SCOPED_TRACE(std::string(key.name) + ": " + ToBytes(question.text));
+      pressing = &key;
+      seen = {};
+      // The box is modal: a timer of this thread, run inside its loop, reads it and answers it.
+      ::SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        const HWND box = QuestionBoxOfThisThread();
+        if (box == nullptr) return;
+        ::KillTimer(nullptr, id);
+        seen = ButtonsOf(box);
+        const HWND focused = ::GetFocus();
+        const LPARAM alt = pressing->message == WM_SYSCHAR ? (1 << 29) | 1 : 1;
+        ::PostMessageW(focused ? focused : box, pressing->message, pressing->key, alt);
+      });
+      const Answer answer = boxes.Ask(question);
+      std::vector<std::wstring> captions;
+      for (const Choice& choice : question.choices) captions.push_back(Wide(choice.caption));
+      EXPECT_EQ(seen.captions, captions);
+      EXPECT_EQ(seen.defaultCaption, L"Cancel");
+      EXPECT_EQ(answer, key.choice < 0
+                            ? question.safe
+                            : question.choices[static_cast<std::size_t>(key.choice)].answer);
+    }
+  }
 }
 
 }  // namespace
