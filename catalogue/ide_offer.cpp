@@ -53,6 +53,17 @@ std::optional<NotOffered> WhyNotOffered(const BoardTable& table, const MenuRecor
       u"the package has no line menu." + std::u16string(menu.name) + u"= that titles it");
 }
 
+KeptBoards CountKeptBoards(const BoardTable& table) {
+  KeptBoards counts;
+  for (std::int32_t b = 0; b < table.boardCount(); ++b) {
+    const BoardRecord& board = table.board(b);
+    if (WhyNotOffered(board)) continue;
+    ++counts.offered;
+    if (board.state == Checked) ++counts.kept;
+  }
+  return counts;
+}
+
 bool IsOffered(const MenuItemRecord& item) {
   return item.labelledHere && !item.authorCommented;
 }

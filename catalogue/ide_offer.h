@@ -41,6 +41,14 @@ struct NotOffered {
 // Whether the IDE offers the item once it and its board are checked.
 [[nodiscard]] bool IsOffered(const MenuItemRecord& item);
 
+// The boards that the IDE lists (checked and offered), of those that it would list with every
+// board checked.
+struct KeptBoards {
+  std::int32_t kept = 0;
+  std::int32_t offered = 0;
+};
+[[nodiscard]] KeptBoards CountKeptBoards(const BoardTable& table);
+
 // The board's menus (their indexes) as the IDE shows them: those with a title in the order of
 // their title lines, then those without one in the board's order.
 [[nodiscard]] std::vector<std::int32_t> MenusInIdeOrder(const BoardTable& table,

@@ -105,13 +105,9 @@ PackageRow Describe(const InstalledPackage& package, FileSystem& files, Selectio
     complete = !LoadBoardFile(package.boardsFile, table, reports, files).path.empty();
   });
   if (complete) {
-    row.boards = row.checked = 0;
-    for (std::int32_t b = 0; b < table.boardCount(); ++b) {
-      const BoardRecord& board = table.board(b);
-      if (WhyNotOffered(board)) continue;
-      ++*row.boards;
-      if (board.state == Checked) ++*row.checked;
-    }
+    const KeptBoards counts = CountKeptBoards(table);
+    row.boards = counts.offered;
+    row.checked = counts.kept;
   } else {
     row.loadError = PathText(package.boardsFile) + " cannot be read to its end: " + reports.last;
   }

@@ -14,6 +14,7 @@
 #include "dialog/login_run.h"
 #include "dialog/questions.h"
 #include "dialog/selection_sync.h"
+#include "dialog/status_texts.h"
 #include "platform/handler_end.h"
 #include "platform/package_folder.h"
 #include "platform/path_text.h"
@@ -159,6 +160,7 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     const LoadResult loaded = ReadBoardFile(*opened, *m_boards, reports, m_files);
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
+    if (!m_filePath.empty()) ShowStatus(LoadedStatus(*m_boards));
   });
   if (m_loaded) m_loaded();
   RunHandler([&] { reports.ShowGathered(); });
@@ -198,6 +200,7 @@ void DialogLogic::OfferRememberedSelection() {
     const SelectionCounts counts =
         ApplySelection(remembered->selection, *m_boards, false, notInFile);
     m_history.End(*m_boards);
+    ShowStatus(u"");  // the checks are no longer those loaded
     m_lists.menus.ResetContent();
     m_lists.items.ResetContent();
     RelistBoards();
@@ -267,8 +270,19 @@ bool DialogLogic::OnSave() {
       question += kSaveAnyway;
       if (m_questions.Ask(ActOrNot(question, kSaveAnywayButton)) != Answer::Yes) return;
     }
-    saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, m_reports, m_files);
-    if (saved) m_history.Clear();
+    // The status line says what the Save did; a box opens only for what went wrong.
+    struct AllButSaved : MessageSink {
+      MessageSink& shown;
+      explicit AllButSaved(MessageSink& to) : shown(to) {}
+      void Show(std::u16string_view text, MessageKind kind) override {
+        if (kind != MessageKind::Information || text != kSaved) shown.Show(text, kind);
+      }
+    } reports(m_reports);
+    saved = SaveBoardFile(m_filePath, m_fileStamp, *m_boards, reports, m_files);
+    if (saved) {
+      m_history.Clear();
+      ShowStatus(SavedStatus(*m_boards));
+    }
     if (!saved || m_memory == nullptr) return;
     const std::string notRemembered = m_memory->Remember(m_filePath, *m_boards);
     if (!notRemembered.empty()) {

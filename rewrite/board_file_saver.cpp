@@ -75,10 +75,12 @@ bool SaveChangesALine(const std::filesystem::path& filePath, const FileStamp& fi
 
 namespace {
 
-// A step's message, the file it is about and the system's reason.
+// A step's message, the file it is about and the system's reason; a step that fails leaves the
+// board file as it was.
 std::u16string StepFailure(std::u16string_view message, const std::filesystem::path& path,
                            const std::string& reason) {
-  return DecodedText(DescribeFailure(ToBytes(message), path, reason));
+  return DecodedText(DescribeFailure(ToBytes(message), path, reason)) +
+         std::u16string(kNothingWritten);
 }
 
 // Gives the board file the temporary copy's bytes again, through the file the rewrite opened

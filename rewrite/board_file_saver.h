@@ -21,6 +21,8 @@ inline constexpr std::u16string_view kErrorCreatingBackup = u"Error creating bac
 inline constexpr std::u16string_view kErrorCreatingTemporary = u"Error creating temporary file";
 inline constexpr std::u16string_view kErrorOpeningTemporary = u"Error opening temporary file";
 inline constexpr std::u16string_view kErrorOpeningBoardFile = u"Error opening board file";
+// Ends the message of a step that failed: the board file is as it was before the Save.
+inline constexpr std::u16string_view kNothingWritten = u". Nothing was written.";
 // The checks belong to the file as it was loaded; written into another file, or into the file as
 // another program left it, they would comment out lines that the user never saw.
 // After the file's name: a backup or a Save's copy is not saved as a board file.
@@ -55,8 +57,8 @@ void RewriteBoardText(TextReader& reader, ByteSink& sink, const BoardTable& tabl
                                     FileSystem& files);
 
 // The messages of the steps (kErrorCreatingBackup and the others) are followed by the file they
-// are about and the system's reason: "Error creating backup file /x/boards.txt.original: No space
-// left on device".
+// are about, the reason and kNothingWritten: "Error creating backup file /x/boards.txt.original:
+// the disk is full (No space left on device). Nothing was written."
 //
 // Writes the check states of `table` into the board file at `filePath`, in place:
 // 1. nothing happens when `filePath` is empty (no file was loaded completely); a file named as a

@@ -53,11 +53,12 @@ class SaverTest : public testing::Test {
   static std::vector<std::u16string> Only(std::u16string_view text) {
     return {std::u16string(text)};
   }
-  // A step's message with the file it is about and the reason.
+  // A step's message with the file it is about, the reason, and that nothing was written.
   static std::vector<std::u16string> Only(std::u16string_view text,
                                           const std::filesystem::path& about,
                                           const std::string& why) {
-    return {std::u16string(text) + DecodedText(" " + PathText(about) + ": " + why)};
+    return {std::u16string(text) + DecodedText(" " + PathText(about) + ": " + why) +
+            std::u16string(kNothingWritten)};
   }
 
   test::TempDir dir;

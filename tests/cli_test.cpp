@@ -818,7 +818,9 @@ TEST_F(CliTest, ABackupThatCannotBeMadeSaysTheSystemsReason) {
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(
-      run.err.find("Error creating backup file " + file.string() + ".original: Permission denied"),
+      run.err.find("Error creating backup file " + file.string() +
+                   ".original: it is read-only, or you may not change it (Permission denied). "
+                   "Nothing was written."),
       std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(file), kSmall);

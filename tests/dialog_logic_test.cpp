@@ -60,7 +60,8 @@ class DialogLogicTest : public testing::Test {
 };
 
 // A Save that would change no line writes nothing: no backup, nothing remembered; the status line
-// says so, and Save is enabled only while checks differ from the file's.
+// says so, and Save is enabled only while checks differ from the file's. A Save that writes says
+// what it kept there too, without a box.
 TEST_F(DialogLogicTest, ASaveThatChangesNoLineWritesNothing) {
   std::u16string status = u"before";
   int changes = 0;
@@ -69,7 +70,7 @@ TEST_F(DialogLogicTest, ASaveThatChangesNoLineWritesNothing) {
   const std::string text = "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\nb.name=B\n";
   const fs::path path = FileWith(text);
   logic.OnDropFiles({path});
-  EXPECT_EQ(status, u"") << "a load empties the status line";
+  EXPECT_EQ(status, u"Loaded: 2 of 2 boards kept.") << "a load says what it found";
   EXPECT_GT(changes, 0);
   EXPECT_FALSE(logic.CanSave());
   EXPECT_TRUE(logic.OnSave());
@@ -99,6 +100,14 @@ TEST_F(DialogLogicTest, ASaveThatChangesNoLineWritesNothing) {
   EXPECT_EQ(test::ReadFile(path), text);
   EXPECT_FALSE(fs::exists(WithSuffix(path, kBackupSuffix)));
   EXPECT_FALSE(fs::exists(dir / "selections")) << "nothing remembered";
+
+  boards.rows[1].checked = false;
+  logic.OnBoardCheckChange();
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_EQ(status,
+            u"Saved: 1 of 2 boards kept. The Arduino IDE shows the change at its next start.");
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{}) << "no box";
+  EXPECT_EQ(test::ReadFile(path), "a.name=A\na.menu.cpu.x=X\na.menu.cpu.y=Y\n#b.name=B\n");
 }
 
 TEST_F(DialogLogicTest, ADropLoadsTheLastLocalFileAndListsItsBoards) {
@@ -274,8 +283,8 @@ TEST_F(DialogLogicTest, AFailedSaveIsShownAsAnErrorAndTheDialogGoesOn) {
 
   files.failWritesOf.reset();
   fs::remove(WithSuffix(path, kTemporarySuffix));
-  logic.OnSave();
-  EXPECT_EQ(shown.messages.back(), (Message{std::u16string(kSaved), MessageKind::Information}));
+  EXPECT_TRUE(logic.OnSave());
+  EXPECT_EQ(shown.messages.size(), 1u) << "no box for a Save that worked";
   EXPECT_EQ(test::ReadFile(path), "#a.name=A\n#a.menu.cpu.x=X\n");
 }
 
@@ -762,8 +771,7 @@ TEST_F(DialogLogicTest, TheRunAtLoginIsOfferedOnceAfterTheFirstRememberedSave) {
     }
     EXPECT_EQ(loginRun.changes, c.changes);
     EXPECT_TRUE(loginRun.offered);
-    EXPECT_TRUE(shown.messages.size() == 1 && shown.messages[0].text == u"Saved")
-        << "nothing but Saved";
+    EXPECT_TRUE(shown.messages.empty()) << "no box";
     // Another Save asks nothing.
     boards.rows[1].checked = true;
     logic.OnBoardCheckChange();

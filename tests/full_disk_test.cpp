@@ -104,7 +104,9 @@ TEST_P(FullDiskTest, LosesNothing) {
       EXPECT_EQ(loaded.MessageTexts(),
                 std::vector<std::u16string>{
                     std::u16string(kErrorCreatingBackup) +
-                    DecodedText(" " + backup.string() + ": No space left on device")});
+                    DecodedText(" " + backup.string() +
+                                ": the disk is full (No space left on device). Nothing was "
+                                "written.")});
       EXPECT_FALSE(std::filesystem::exists(backup)) << "no part of a backup may stay";
       EXPECT_FALSE(std::filesystem::exists(temporary));
       break;
@@ -112,7 +114,9 @@ TEST_P(FullDiskTest, LosesNothing) {
       EXPECT_EQ(loaded.MessageTexts(),
                 std::vector<std::u16string>{
                     std::u16string(kErrorCreatingTemporary) +
-                    DecodedText(" " + temporary.string() + ": No space left on device")});
+                    DecodedText(" " + temporary.string() +
+                                ": the disk is full (No space left on device). Nothing was "
+                                "written.")});
       EXPECT_FALSE(std::filesystem::exists(temporary));
       break;
     case FullAt::Rewrite:

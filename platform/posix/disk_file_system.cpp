@@ -81,6 +81,28 @@ int OpenRegularForReading(const std::filesystem::path& path, std::string& why,
   return fd;
 }
 
+// Why a file cannot be created or written, in the words of its user, with the system's after it.
+std::string WhyNotWritten(int error) {
+  const std::string system = std::strerror(error);
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "it is read-only, or you may not change it (" + system + ")";
+    case EROFS:
+      return "it is on a disk that is mounted read-only (" + system + ")";
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full (" + system + ")";
+    case ETXTBSY:
+    case EBUSY:
+      return "another program has it open (" + system + ")";
+    case ENOENT:
+      return "it was removed (" + system + ")";
+    default:
+      return system;
+  }
+}
+
 // Writes all of `bytes`, resuming after short writes and interruptions; false with errno set.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
@@ -467,7 +489,7 @@ bool DiskFileSystem::CopyFileExclusive(const std::filesystem::path& from,
   }
   // Each failure below says the system's words before anything else can change errno.
   const auto fail = [this] {
-    SetLastFailure(errno == EEXIST ? "it already exists" : std::strerror(errno));
+    SetLastFailure(errno == EEXIST ? "it already exists" : WhyNotWritten(errno));
     return false;
   };
   struct stat status {};
@@ -541,9 +563,10 @@ std::unique_ptr<RewriteTarget> DiskFileSystem::OpenRewrite(const std::filesystem
       O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (loaded.throughLink ? 0 : O_NOFOLLOW);
   Descriptor fd(::open(path.c_str(), flags));
   if (!fd.valid()) {
-    SetLastFailure(std::strerror(errno));
+    const int error = errno;
+    SetLastFailure(WhyNotWritten(error));
     refusal =
-        errno == ELOOP || errno == ENOENT || errno == ENXIO || errno == EISDIR || errno == ENOTDIR
+        error == ELOOP || error == ENOENT || error == ENXIO || error == EISDIR || error == ENOTDIR
             ? RewriteRefusal::NotTheLoadedFile
             : RewriteRefusal::CannotOpen;
     return nullptr;

@@ -139,6 +139,14 @@ class MainDialogTest : public QObject {
     return path;
   }
   const BoardTable& Table() { return *m_ui->dialog().table(); }
+  // What the status line says.
+  QString Status() { return m_ui->Control<QLabel>(IDC_STATUS_TEXT).text(); }
+  // Whether the last Save said in the status line that it saved, and opened no box.
+  bool SavedWithoutABox() {
+    return m_ui->MessageTexts().isEmpty() && Status().startsWith(QStringLiteral("Saved: ")) &&
+           Status().endsWith(
+               QStringLiteral(" The Arduino IDE shows the change at its next start."));
+  }
   CheckState ItemState(int board, int menu, int item) {
     return Table().board(board).menus[menu].items[item].state;
   }
@@ -428,8 +436,9 @@ class MainDialogTest : public QObject {
                                        "menu.cpu=Processor\n"
                                        "menu.clock=Clock\n"));
     QCOMPARE(ReadAll(path + QStringLiteral(".original")), QByteArray(test::kUnoAndMegaBackup));
-    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
-    QCOMPARE(m_ui->messages.messages[0].kind, MessageKind::Information);
+    QVERIFY(m_ui->MessageTexts().isEmpty());
+    QCOMPARE(Status(), QStringLiteral("Saved: 2 of 2 boards kept. The Arduino IDE shows the change "
+                                      "at its next start."));
   }
 
   // A trim saved in arduino-pico 4.7.1 is offered when the update's untrimmed 5.0.0 is loaded.
@@ -450,7 +459,7 @@ class MainDialogTest : public QObject {
     const QString firstBoard = ShownTexts(m_ui->boards()).at(0);
     ClickCheckBox(m_ui->boards(), 0);
     QTest::mouseClick(&m_ui->Control<QPushButton>(IDC_SAVE_BUTTON), Qt::LeftButton);
-    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY2(SavedWithoutABox(), qPrintable(Status()));
     QVERIFY(QFile::exists(m_home.path() +
                           QStringLiteral("/.config/trimdeck/selections/window-test/rp2040.json")));
 
@@ -493,7 +502,7 @@ class MainDialogTest : public QObject {
     ClickCheckBox(m_ui->boards(), 0);
     QTest::mouseClick(&save, Qt::LeftButton);
     QCOMPARE(ReadAll(path), original);
-    QCOMPARE(m_ui->MessageTexts(), (QStringList{QStringLiteral("Saved"), QStringLiteral("Saved")}));
+    QVERIFY2(SavedWithoutABox(), qPrintable(Status()));
   }
 
   void saveOfACorpusFileCommentsOutTheUncheckedBoardsLines() {
@@ -512,7 +521,7 @@ class MainDialogTest : public QObject {
     }
     if (original.endsWith('\n')) expected.chop(1);
     QCOMPARE(ReadAll(path), expected);
-    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY2(SavedWithoutABox(), qPrintable(Status()));
   }
 
   void enterAtStartEndsTheProgram() {
@@ -561,7 +570,7 @@ class MainDialogTest : public QObject {
 
     m_ui->questions.script = {Answer::Yes};  // Uno was the one board listed: saved anyway
     QTest::keyClick(&m_ui->boards(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_ui->MessageTexts(), QStringList{QStringLiteral("Saved")});
+    QVERIFY2(SavedWithoutABox(), qPrintable(Status()));
     QVERIFY(ReadAll(path).startsWith("#uno.name="));
   }
 

@@ -281,7 +281,9 @@ TEST_F(Win32DialogTest, SpaceFlipsTheSelectedBoardEnterNeverSavesAndCtrlSSaves) 
     Key(dialog->boards().hwnd(), 'S');
     Pump(hwnd);
   });
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Saved"});
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{}) << "no box";
+  ::GetDlgItemTextW(hwnd, IDC_STATUS_TEXT, status, 64);
+  EXPECT_EQ(std::wstring(status).substr(0, 26), L"Saved: 0 of 2 boards kept.");
   EXPECT_EQ(test::ReadFile(path),
             "#uno.name=Arduino Uno\n#uno.menu.cpu.a=A\n#uno.menu.cpu.b=B\n"
             "#uno.menu.clock.fast=F\n#mega.name=Arduino Mega\n#mega.menu.cpu.m1=M1\n"
@@ -310,7 +312,7 @@ TEST_F(Win32DialogTest, SaveAsksAboutAnEmptyMenuAndTheAnswerDecides) {
   questions.script = {Answer::Yes};
   ClickButton(Control(IDC_SAVE_BUTTON));
   Pump(hwnd);
-  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Saved"});
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{}) << "the status line says it, no box";
   EXPECT_NE(test::ReadFile(path).find("#uno.menu.cpu.a=A"), std::string::npos);
 }
 

@@ -65,7 +65,8 @@ TEST_F(WindowsFilesTest, AReadOnlyFileIsLoadedAndItsSaveFailsWithoutAChange) {
                              loaded.files));
   EXPECT_EQ(loaded.MessageTexts(),
             std::vector<std::u16string>{std::u16string(kErrorOpeningBoardFile) +
-                                        DecodedText(" " + PathText(path) + ": it is read-only")});
+                                        DecodedText(" " + PathText(path) + ": it is read-only") +
+                                        std::u16string(kNothingWritten)});
   ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(test::ReadFile(path), kBoards);
   EXPECT_FALSE(fs::exists(WithSuffix(path, kTemporarySuffix)));
