@@ -14,6 +14,7 @@
 #include "cli/autostart_command.h"
 #include "cli/cli_messages.h"
 #include "cli/export_command.h"
+#include "cli/nearest_names.h"
 #include "cli/package_commands.h"
 #include "cli/put_back_commands.h"
 #include "cli/show_command.h"
@@ -26,11 +27,53 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr int kExitFailure = 1;
 
+// What each command's exit status means: 0 is success and 2 a usage error for all of them.
 constexpr const char* kExitStatusText =
-    "Exit status: 0 success; 1 the file was not read to its end, a name is not in the file, the\n"
-    "selection file cannot be used, a checked board would be left with an empty menu, a Save of\n"
-    "the file was interrupted, nothing could be put back, a folder named does not exist, or the\n"
-    "save failed; 2 a usage error.";
+    "Exit status: 0 success; 1 the command failed (each command's --help says how); 2 a usage "
+    "error.";
+constexpr const char* kShowExitText =
+    "Exit status: 0 the file was listed; 1 it was not read to its end; 2 a usage error.";
+constexpr const char* kApplyExitText =
+    "Exit status: 0 saved, nothing to save, or a dry run; 1 the file was not read to its end, a\n"
+    "name is not in the file, the selection cannot be used, a checked board would be left with\n"
+    "an empty menu or no board at all, a Save of the file was interrupted, or the Save failed;\n"
+    "2 a usage error.";
+constexpr const char* kExportExitText =
+    "Exit status: 0 the selection was written; 1 the file was not read to its end, or the\n"
+    "selection file cannot be written; 2 a usage error.";
+constexpr const char* kPutBackExitText =
+    "Exit status: 0 the file was put back; 1 nothing was put back; 2 a usage error.";
+constexpr const char* kListExitText =
+    "Exit status: 0 every package was listed; 1 a folder named does not exist, or a package's\n"
+    "file or remembered selection cannot be read; 2 a usage error.";
+constexpr const char* kReapplyExitText =
+    "Exit status: 0 every package with remembered checks is set, or was already; 1 a folder\n"
+    "named does not exist, or a package could not be set; 2 a usage error.";
+constexpr const char* kAutostartExitText =
+    "Exit status: 0 done, or the state said; 1 the run at login cannot be registered, removed\n"
+    "or read; 2 a usage error.";
+
+// The option's values, and that it may be given again.
+constexpr const char* kRepeatableId = "ID (repeatable)";
+constexpr const char* kRepeatableItem = "ID MENU ITEM (repeatable)";
+
+// A first argument that names no command, when it looks like a mistyped one: the error, with the
+// nearest command names. Empty when it is a command, an option, or absent.
+std::string UnknownCommandError(int argc, char** argv, CLI::App& app) {
+  if (argc < 2 || argv[1][0] == '-' || argv[1][0] == '\0') return {};
+  const std::string given = argv[1];
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    if (command->get_name() == given) return {};
+    names.push_back(command->get_name());
+  }
+  std::string error = "trimdeck-cli: \"" + given + "\" is not a command.";
+  if (const std::string hint = trimdeck::cli::DidYouMean(trimdeck::cli::NearestNames(given, names));
+      !hint.empty()) {
+    error += " " + hint;
+  }
+  return error + "\nRun with --help for the commands.";
+}
 
 using trimdeck::cli::AutostartAction;
 using trimdeck::cli::StateChange;
@@ -125,27 +168,27 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
   AddPathOption(applyCommand, "FILE", apply.file, "The boards.txt to change")->required();
   CLI::Option* check =
       applyCommand->add_option("--check", checks, "Check board ID and all its items")
-          ->type_name("ID");
+          ->option_text(kRepeatableId);
   CLI::Option* uncheck =
       applyCommand
           ->add_option("--uncheck", unchecks, "Uncheck board ID; its items stay as they are")
-          ->type_name("ID");
+          ->option_text(kRepeatableId);
   CLI::Option* checkItem =
       applyCommand
           ->add_option("--check-item", checkItems, "Check item ITEM of menu MENU of board ID")
           ->type_size(3)
-          ->type_name("ID MENU ITEM");
+          ->option_text(kRepeatableItem);
   CLI::Option* uncheckItem =
       applyCommand->add_option("--uncheck-item", uncheckItems, "Uncheck that item")
           ->type_size(3)
-          ->type_name("ID MENU ITEM");
+          ->option_text(kRepeatableItem);
   std::vector<std::string> onlyBoards;
   CLI::Option* only =
       applyCommand
           ->add_option("--only", onlyBoards,
                        "Check board ID with all its items and uncheck every board that no --only "
                        "names; repeat it to keep several boards")
-          ->type_name("ID");
+          ->option_text(kRepeatableId);
   CLI::Option* checkAll =
       applyCommand->add_flag("--check-all")->description("Check every board with all its items");
   CLI::Option* uncheckAll =
@@ -258,6 +301,19 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
       ->required()
       ->check(CLI::IsMember({"on", "off", "status"}));
 
+  showCommand->footer(kShowExitText);
+  applyCommand->footer(kApplyExitText);
+  exportCommand->footer(kExportExitText);
+  recoverCommand->footer(kPutBackExitText);
+  restoreCommand->footer(kPutBackExitText);
+  listCommand->footer(kListExitText);
+  reapplyCommand->footer(kReapplyExitText);
+  autostartCommand->footer(kAutostartExitText);
+
+  if (const std::string error = UnknownCommandError(argc, argv, app); !error.empty()) {
+    std::cerr << error << '\n';
+    return kExitUsage;
+  }
   try {
     app.parse(argc, argv);
     if (*newBoardsOption && !*selection && !*remembered) {

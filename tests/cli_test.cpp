@@ -1031,6 +1031,39 @@ TEST_F(CliTest, HelpNamesTheCommandsAndExitStatus) {
   EXPECT_NE(run.out.find("Exit status"), std::string::npos);
 }
 
+// Each command's help lists the exit statuses that it gives, and says which options repeat.
+TEST_F(CliTest, EachCommandsHelpSaysItsExitStatusesAndWhichOptionsRepeat) {
+  for (const auto& [command, status1] : {std::pair{"show", "1 it was not read to its end;"},
+                                         std::pair{"apply", "an empty menu or no board at all"},
+                                         std::pair{"export", "selection file cannot be written"},
+                                         std::pair{"recover", "1 nothing was put back;"},
+                                         std::pair{"list", "1 a folder named does not exist"},
+                                         std::pair{"reapply", "or a package could not be set"},
+                                         std::pair{"autostart", "cannot be registered, removed"}}) {
+    const CliRun run = Cli({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_NE(run.out.find(status1), std::string::npos) << command << ":\n" << run.out;
+  }
+  const CliRun apply = Cli({"apply", "--help"});
+  EXPECT_NE(apply.out.find("--uncheck ID (repeatable)"), std::string::npos) << apply.out;
+  EXPECT_NE(apply.out.find("--check-item ID MENU ITEM (repeatable)"), std::string::npos);
+  EXPECT_EQ(apply.out.find(" ..."), std::string::npos) << "no \"ID ...\": one value per option";
+}
+
+// A mistyped command is named, with the nearest commands, and nothing runs.
+TEST_F(CliTest, AMistypedCommandGetsTheNearestCommands) {
+  for (const auto& [typed, said] :
+       {std::pair{"aply", "\"aply\" is not a command. Did you mean \"apply\"?"},
+        std::pair{"Show", "\"Show\" is not a command. Did you mean \"show\"?"},
+        std::pair{"restor", "Did you mean \"restore\"?"},
+        std::pair{"frobnicate", "\"frobnicate\" is not a command.\nRun with --help"}}) {
+    const CliRun run = Cli({typed, file.string()});
+    EXPECT_EQ(run.status, 2) << typed;
+    EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(file), kSmall);
+  }
+}
+
 TEST_F(CliTest, VersionNamesTheReleaseAndTheCommitOfACheckoutThatIsNotIt) {
   const CliRun run = Cli({"--version"});
   EXPECT_EQ(run.status, 0);
