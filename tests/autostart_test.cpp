@@ -254,6 +254,25 @@ TEST_F(AutostartTest, ALoginRunLogsEachFailureWithItsPackage) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 }
 
+// Remembered checks that keep no board are not set at login: the package would vanish from the
+// IDE's board list. The run logs why and writes nothing.
+TEST_F(AutostartTest, ALoginRunSetsNoSelectionThatKeepsNoBoard) {
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
+  const fs::path older = Install("acme", "avr", "1.0.0", test::kOlderRelease);
+  ASSERT_EQ(Cli({"apply", older.string(), "--uncheck-all", "--allow-no-boards"}).status, 0);
+  Uninstall(older);
+  const fs::path newer = Install("acme", "avr", "2.0.0", test::kNewerRelease);
+  const CliRun login = Cli({"reapply", "--quiet", "--new-boards", "uncheck"});
+  EXPECT_EQ(login.status, 1);
+  EXPECT_EQ(login.err, "");
+  const std::string log = ReadFile(Log());
+  EXPECT_NE(log.find("Z acme:avr 2.0.0: failed: "), std::string::npos) << log;
+  EXPECT_NE(log.find("would be unchecked, so the IDE would list none of them"), std::string::npos)
+      << log;
+  EXPECT_EQ(ReadFile(newer), test::kNewerRelease);
+  EXPECT_FALSE(fs::exists(fs::path(newer) += ".original"));
+}
+
 // A run at login logs one line per package, whatever its load reports: a package that was set is
 // logged as set, with its reports counted. With no package installed it logs nothing at all.
 TEST_F(AutostartTest, ALoginRunLogsOneLinePerPackageAndNothingWhenThereIsNothingToDo) {
