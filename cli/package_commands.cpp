@@ -14,6 +14,7 @@
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/command_output.h"
+#include "installations/platform_naming.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/handler_end.h"
@@ -82,6 +83,7 @@ struct PackageRow {
   std::string loadError;                   // why the board file cannot be read to its end
   std::string rememberedError;             // why its remembered selection cannot be read
   std::optional<std::string> loginRun;     // the last line of the log of the runs at login
+  PlatformNaming naming;                   // what its platform.txt names it
 };
 
 // Keeps the last report of a load, which says why it ended early; the list names it once.
@@ -98,6 +100,7 @@ PackageRow Describe(const InstalledPackage& package, FileSystem& files, Selectio
   PackageRow row{
       package, {}, {}, IsTrimmed(files, package.boardsFile), {}, memory.FileFor(package.place),
       {},      {}, {}};
+  row.naming = PlatformNamingOf(files, package.boardsFile, CurrentHostSystem());
   LastReportSink reports;
   BoardTable table;
   bool complete = false;
@@ -125,7 +128,7 @@ std::string Text(const fs::path& path) {
 
 void PrintTable(const std::vector<PackageRow>& rows) {
   std::vector<std::vector<std::string>> cells{
-      {"PACKAGE", "RELEASE", "BOARDS", "TRIMMED", "REMEMBERED", "FILE"}};
+      {"PACKAGE", "NAME", "RELEASE", "BOARDS", "TRIMMED", "REMEMBERED", "FILE"}};
   for (const PackageRow& row : rows) {
     const PackagePlace& place = row.package.place;
     std::string remembered = "-";
@@ -136,6 +139,7 @@ void PrintTable(const std::vector<PackageRow>& rows) {
     }
     cells.push_back(
         {Text(place.vendor) + ":" + Text(place.architecture),
+         row.naming.name.empty() ? std::string("-") : ToBytes(DecodedText(row.naming.name)),
          place.version.empty() ? std::string("-") : Text(place.version),
          row.boards ? std::to_string(*row.checked) + "/" + std::to_string(*row.boards) : "?",
          row.trimmed ? "yes" : "no", remembered, Text(row.package.boardsFile)});
@@ -172,6 +176,8 @@ void PrintJson(const std::vector<PackageRow>& rows) {
     nlohmann::ordered_json entry;
     entry["vendor"] = Text(place.vendor);
     entry["architecture"] = Text(place.architecture);
+    // As the IDE names the package, from its platform.txt; null where that gives no name.
+    entry["name"] = known(ToBytes(DecodedText(row.naming.name)), !row.naming.name.empty());
     entry["release"] = known(Text(place.version), !place.version.empty());
     entry["file"] = Text(row.package.boardsFile);
     entry["boards"] = known(row.boards.value_or(0), row.boards.has_value());

@@ -15,6 +15,7 @@
 #include "dialog/questions.h"
 #include "dialog/selection_sync.h"
 #include "dialog/status_texts.h"
+#include "installations/platform_naming.h"
 #include "platform/handler_end.h"
 #include "platform/package_folder.h"
 #include "platform/path_text.h"
@@ -161,6 +162,11 @@ void DialogLogic::LoadAnyway(const std::filesystem::path& file) {
     m_filePath = loaded.path;
     m_fileStamp = loaded.stamp;
     if (!m_filePath.empty()) ShowStatus(LoadedStatus(*m_boards));
+    m_packageName.clear();
+    if (const std::optional<PackagePlace> place = PackageOf(m_filePath)) {
+      m_packageName =
+          PackageDisplayName(*place, PlatformNamingOf(m_files, m_filePath, CurrentHostSystem()));
+    }
   });
   if (m_loaded) m_loaded();
   RunHandler([&] { reports.ShowGathered(); });
@@ -356,9 +362,8 @@ bool DialogLogic::ConfirmLeavingFile() {
 std::u16string DialogLogic::WindowTitle() const {
   if (m_filePath.empty()) return std::u16string(kProgramName);
   std::u16string title;
-  if (const std::optional<PackagePlace> place = PackageOf(m_filePath)) {
-    title = ShownPath(m_filePath.filename()) + u" \u2014 " + ShownPath(place->architecture);
-    if (!place->version.empty()) title += u" " + ShownPath(place->version);
+  if (!m_packageName.empty()) {
+    title = ShownPath(m_filePath.filename()) + u" \u2014 " + m_packageName;
   } else {
     title = ShownPath(m_filePath);
   }

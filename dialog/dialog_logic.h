@@ -129,8 +129,9 @@ class DialogLogic {
   [[nodiscard]] bool ConfirmLeavingFile();
   // Whether any check differs from what the loaded file holds.
   [[nodiscard]] bool HasUnsavedChanges() const;
-  // The window's title: what is loaded ("boards.txt — rp2040 4.7.1 — trimdeck", or the file's
-  // path outside the package layout), or "trimdeck" with nothing loaded.
+  // The window's title: what is loaded ("boards.txt — DxCore 1.5.11 — trimdeck", by the name of
+  // the package's platform.txt, else "boards.txt — megaavr 1.5.11 — trimdeck"; the file's path
+  // outside the package layout), or "trimdeck" with nothing loaded.
   [[nodiscard]] std::u16string WindowTitle() const;
   // Called once a load has read what it loads, before its reports are shown over the window, so
   // that the window behind them already names the file: the window sets its title there.
@@ -189,6 +190,9 @@ class DialogLogic {
   std::u16string m_filter;  // folded for the comparison
   std::unique_ptr<BoardTable> m_boards;
   std::filesystem::path m_filePath;
+  // The package of the file loaded as its users know it ("DxCore 1.5.11"), for the title; empty
+  // for a file outside the package folders.
+  std::u16string m_packageName;
   std::function<void()> m_loaded;                     // SetLoadedHandler
   std::function<void(std::u16string_view)> m_status;  // SetStatusHandler
   std::function<void()> m_changed;                    // SetChangedHandler

@@ -536,6 +536,11 @@ TEST_F(DialogLogicTest, TheTitleNamesWhatIsLoaded) {
   test::WriteFile(release / "boards.txt", kThree);
   logic.OnOpenFile(release / "boards.txt");
   EXPECT_EQ(logic.WindowTitle(), u"boards.txt \u2014 rp2040 4.7.1 \u2014 trimdeck");
+  // As the IDE names the package, where its platform.txt gives a name.
+  test::WriteFile(release / "platform.txt", "name=Raspberry Pi Pico/RP2040\nversion=4.7.1\n");
+  logic.OnOpenFile(release / "boards.txt");
+  EXPECT_EQ(logic.WindowTitle(),
+            u"boards.txt \u2014 Raspberry Pi Pico/RP2040 4.7.1 \u2014 trimdeck");
   const fs::path sketchbook = dir / "Arduino" / "hardware" / "mine" / "avr";
   fs::create_directories(sketchbook);
   test::WriteFile(sketchbook / "boards.txt", kThree);

@@ -176,9 +176,9 @@ TEST_F(UserFoldersFixture, ARealUpdateIsSetAgainByOneCommandAndASecondRunChanges
 
   const CliRun listed = InFolders({"list"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(
-      listed.out.find("rp2040:rp2040  5.0.0    151/151  no       4.7.1       " + newer.string()),
-      std::string::npos)
+  EXPECT_NE(listed.out.find("rp2040:rp2040  -     5.0.0    151/151  no       4.7.1       " +
+                            newer.string()),
+            std::string::npos)
       << listed.out;
 
   // What the summary must say, counted from the two files.
@@ -243,7 +243,15 @@ TEST_F(UserFoldersFixture, ListCountsTheBoardsThatTheIdeLists) {
   ASSERT_EQ(shown["packages"].size(), 1u);
   EXPECT_EQ(shown["packages"][0]["boards"], 2);
   EXPECT_EQ(shown["packages"][0]["checked"], 1);
-  EXPECT_NE(InFolders({"list"}).out.find("acme:avr  1.0.0    1/2 "), std::string::npos);
+  EXPECT_NE(InFolders({"list"}).out.find("acme:avr  -     1.0.0    1/2 "), std::string::npos);
+  EXPECT_EQ(shown["packages"][0]["name"], nullptr) << "no platform.txt";
+
+  // As the IDE names the package: by its platform.txt.
+  test::WriteFile(file.parent_path() / "platform.txt", "name=Acme AVR Boards\nversion=1.0.0\n");
+  EXPECT_EQ(nlohmann::json::parse(InFolders({"list", "--json"}).out)["packages"][0]["name"],
+            "Acme AVR Boards");
+  EXPECT_NE(InFolders({"list"}).out.find("acme:avr  Acme AVR Boards  1.0.0    1/2 "),
+            std::string::npos);
 }
 
 TEST_F(UserFoldersFixture, ApplyRememberedSetsOneFileAndNewBoardsCanBeUnchecked) {
@@ -391,7 +399,7 @@ TEST_F(UserFoldersFixture, TheDataFolderComesFromTheEnvironmentToo) {
   test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", data);
   const CliRun listed = Cli({"list", "--sketchbook", sketchbook.string()});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_NE(listed.out.find("acme:avr  2.0.0    3/3     no       -"), std::string::npos)
+  EXPECT_NE(listed.out.find("acme:avr  -     2.0.0    3/3     no       -"), std::string::npos)
       << listed.out;
   test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", dir / "missing");
   EXPECT_EQ(Cli({"list"}).status, 1);
