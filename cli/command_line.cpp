@@ -267,8 +267,22 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
                   "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
         ->type_name("DIR");
     AddPathOption(command, "--sketchbook", folders->sketchbook,
-                  "The sketchbook, which holds hardware/ (else the IDE's default)")
+                  "The sketchbook, which holds hardware/ (else ARDUINO_DIRECTORIES_USER, else "
+                  "the sketchbook.path of IDE 1.8's preferences.txt, else the IDE's default)")
         ->type_name("DIR");
+    command
+        ->add_option_function<std::vector<std::string>>(
+            "--ide-dir",
+            [folders](const std::vector<std::string>& texts) {
+              for (const std::string& text : texts) {
+                folders->ideFolders.push_back(trimdeck::PathFromText(text));
+              }
+            },
+            "An IDE 1.8 folder, portable or unpacked: its portable/ packages and sketchbook, and "
+            "its own hardware/ (the installed IDE's are looked in anyway)")
+        ->option_text("DIR (repeatable)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
   }
   listCommand->add_flag("--json", list.json, "Print one JSON object");
   std::string reapplyNewBoards = "keep";

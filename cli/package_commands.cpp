@@ -14,6 +14,7 @@
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/command_output.h"
+#include "installations/package_discovery.h"
 #include "installations/platform_naming.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
@@ -31,38 +32,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The board files of the data folder's packages, then of the sketchbook's cores; nothing, after
+// The board files of every folder that the IDEs take packages from (PackageRoots); nothing, after
 // saying why, when a folder that the user named does not exist.
 std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOptions& options,
                                                           bool sayWhenNone = true) {
   const UserEnvironment env = CurrentUserEnvironment();
   const HostSystem system = CurrentHostSystem();
-  // A folder named by an option or by ARDUINO_DIRECTORIES_DATA must be there; a default one may
-  // be missing, as on a machine where the IDE never ran.
-  const bool dataNamed = !options.dataFolder.empty() || !env.arduinoData.empty();
-  const fs::path data =
-      options.dataFolder.empty() ? ArduinoDataFolder(system, env) : options.dataFolder;
-  const bool sketchbookNamed = !options.sketchbook.empty();
-  const fs::path sketchbook = sketchbookNamed ? options.sketchbook : SketchbookFolder(system, env);
-  std::error_code error;
-  if (dataNamed && !fs::is_directory(data, error)) {
-    PrintError("the Arduino data folder " + PathText(data) + " does not exist or is not a folder");
+  DiskFileSystem files;
+  const std::vector<PackageRoot> roots =
+      PackageRoots(system, env, {options.dataFolder, options.sketchbook, options.ideFolders},
+                   InstalledIdeFolders(system, env), files);
+  for (const PackageRoot& root : roots) {
+    // The folder that the user named: a sketchbook or an IDE holds the hardware/ looked in.
+    const bool hardware = root.layout == PackageRoot::Layout::Hardware;
+    const fs::path named = hardware ? root.folder.parent_path() : root.folder;
+    std::error_code error;
+    if (!root.named || fs::is_directory(named, error)) continue;
+    const char* what = !hardware                 ? "the Arduino data folder "
+                       : root.why == "--ide-dir" ? "the IDE folder "
+                                                 : "the sketchbook ";
+    PrintError(what + PathText(named) + " (" + root.why + ") does not exist or is not a folder");
     return std::nullopt;
   }
-  if (sketchbookNamed && !fs::is_directory(sketchbook, error)) {
-    PrintError("the sketchbook " + PathText(sketchbook) + " does not exist or is not a folder");
-    return std::nullopt;
-  }
-  std::vector<InstalledPackage> packages;
-  if (!data.empty()) packages = FindInstalledPackages(data / "packages");
-  if (!sketchbook.empty()) {
-    for (InstalledPackage& core : FindSketchbookCores(sketchbook)) {
-      packages.push_back(std::move(core));
-    }
-  }
+  std::vector<InstalledPackage> packages = FindPackagesIn(roots, files);
   if (packages.empty() && sayWhenNone) {
-    PrintError("no board package found in " + PathText(data / "packages") + " or " +
-               PathText(sketchbook / "hardware"));
+    std::string places;
+    for (const PackageRoot& root : roots) {
+      if (!places.empty()) places += ", ";
+      places += PathText(root.layout == PackageRoot::Layout::DataFolder ? root.folder / "packages"
+                                                                        : root.folder);
+    }
+    PrintError("no board package found in " + places);
   }
   return packages;
 }
@@ -180,6 +180,7 @@ void PrintJson(const std::vector<PackageRow>& rows) {
     entry["name"] = known(ToBytes(DecodedText(row.naming.name)), !row.naming.name.empty());
     entry["release"] = known(Text(place.version), !place.version.empty());
     entry["file"] = Text(row.package.boardsFile);
+    entry["found_because"] = row.package.foundBecause;
     entry["boards"] = known(row.boards.value_or(0), row.boards.has_value());
     entry["checked"] = known(row.checked.value_or(0), row.checked.has_value());
     entry["trimmed"] = row.trimmed;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 namespace trimdeck::cli {
 
 // Where the installed packages are looked for; an empty folder means the user's default.
 struct PackageFolderOptions {
-  std::filesystem::path dataFolder;  // the Arduino data folder, which holds packages/
-  std::filesystem::path sketchbook;  // the sketchbook, which holds hardware/
+  std::filesystem::path dataFolder;               // the Arduino data folder, which holds packages/
+  std::filesystem::path sketchbook;               // the sketchbook, which holds hardware/
+  std::vector<std::filesystem::path> ideFolders;  // IDE 1.8 folders, portable or unpacked
 };
 
 struct ListOptions {

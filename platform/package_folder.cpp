@@ -80,8 +80,11 @@ std::vector<InstalledPackage> FindInstalledPackages(const std::filesystem::path&
 }
 
 std::vector<InstalledPackage> FindSketchbookCores(const std::filesystem::path& sketchbook) {
+  return FindHardwareCores(sketchbook / "hardware");
+}
+
+std::vector<InstalledPackage> FindHardwareCores(const std::filesystem::path& hardware) {
   std::vector<InstalledPackage> found;
-  const auto hardware = sketchbook / "hardware";
   for (const auto& vendor : SubfolderNames(hardware)) {
     for (const auto& architecture : SubfolderNames(hardware / vendor)) {
       const auto file = hardware / vendor / architecture / "boards.txt";

@@ -75,6 +75,7 @@ struct PackagePlace {
 struct InstalledPackage {
   PackagePlace place;
   std::filesystem::path boardsFile;
+  std::string foundBecause = {};  // why its folder was looked in (PackageRoot::why)
 };
 
 // Every PACKAGES/VENDOR/hardware/ARCH/VERSION/boards.txt under `packagesFolder`, sorted by vendor,
@@ -86,5 +87,9 @@ struct InstalledPackage {
 // version; none when the folder cannot be read.
 [[nodiscard]] std::vector<InstalledPackage> FindSketchbookCores(
     const std::filesystem::path& sketchbook);
+// The same for any hardware/ folder (a sketchbook's, or an IDE's own): HARDWARE/VENDOR/ARCH/
+// boards.txt.
+[[nodiscard]] std::vector<InstalledPackage> FindHardwareCores(
+    const std::filesystem::path& hardware);
 
 }  // namespace trimdeck

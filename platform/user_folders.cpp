@@ -31,11 +31,15 @@ UserEnvironment CurrentUserEnvironment() {
   env.appData = Variable(L"APPDATA");
   env.localAppData = Variable(L"LOCALAPPDATA");
   env.arduinoData = Variable(L"ARDUINO_DIRECTORIES_DATA");
+  env.arduinoUser = Variable(L"ARDUINO_DIRECTORIES_USER");
+  env.programFiles = Variable(L"ProgramFiles");
+  env.programFilesX86 = Variable(L"ProgramFiles(x86)");
 #else
   env.home = HomeFolder(Variable("HOME"));
   env.xdgConfigHome = Variable("XDG_CONFIG_HOME");
   env.xdgStateHome = Variable("XDG_STATE_HOME");
   env.arduinoData = Variable("ARDUINO_DIRECTORIES_DATA");
+  env.arduinoUser = Variable("ARDUINO_DIRECTORIES_USER");
 #endif
   return env;
 }

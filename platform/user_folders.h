@@ -15,6 +15,9 @@ struct UserEnvironment {
   std::filesystem::path localAppData;   // LOCALAPPDATA (Windows)
   std::filesystem::path arduinoData;    // ARDUINO_DIRECTORIES_DATA
   std::filesystem::path xdgStateHome;   // XDG_STATE_HOME
+  std::filesystem::path arduinoUser;    // ARDUINO_DIRECTORIES_USER (the sketchbook)
+  std::filesystem::path programFiles;   // ProgramFiles, ProgramFiles(x86) (Windows)
+  std::filesystem::path programFilesX86;
 };
 
 // The environment of this process.

@@ -2,6 +2,7 @@
 // set again after a package update.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "selection/selection_file.h"
@@ -338,10 +339,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the remembered selection SEL cannot be used"},
         RefusalCase{"reapply_missing_data_folder",
                     {"reapply", "--data-dir", "/nonexistent/a15"},
-                    "the Arduino data folder /nonexistent/a15 does not exist"},
+                    "the Arduino data folder /nonexistent/a15 (--data-dir) does not exist"},
         RefusalCase{"list_missing_sketchbook",
                     {"list", "--data-dir", "DATA", "--sketchbook", "/nonexistent/sk"},
-                    "the sketchbook /nonexistent/sk does not exist"},
+                    "the sketchbook /nonexistent/sk (--sketchbook) does not exist"},
         RefusalCase{"apply_remembered_outside_packages",
                     {"apply", "LOOSE", "--remembered"},
                     "is not the boards.txt of a package"}),
@@ -392,6 +393,38 @@ TEST_F(UserFoldersFixture, ApplyRememberedWithNothingRememberedWritesNothing) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(ReadFile(file), kNew);
+}
+
+// Where the IDEs keep packages by their own settings: a sketchbook moved in IDE 1.8's
+// preferences.txt, and the cores of the IDE that Debian's arduino package installs.
+TEST_F(UserFoldersFixture, ListFindsWhatTheIdesSettingsAndInstallationsHold) {
+  const fs::path moved = dir / "Sketches";
+  const fs::path core = moved / "hardware" / "mine" / "avr" / "boards.txt";
+  fs::create_directories(core.parent_path());
+  test::WriteFile(core, "m.name=Mine\n");
+  fs::create_directories(home / ".arduino15");
+  test::WriteFile(home / ".arduino15" / "preferences.txt",
+                  "sketchbook.path=" + moved.string() + "\n");
+  const CliRun listed = Cli({"list", "--json"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  std::map<std::string, nlohmann::json> byFile;
+  const nlohmann::json shown = nlohmann::json::parse(listed.out);
+  for (const nlohmann::json& package : shown["packages"]) {
+    byFile[package["file"].get<std::string>()] = package;
+  }
+  ASSERT_TRUE(byFile.contains(core.string())) << listed.out;
+  EXPECT_EQ(byFile[core.string()]["found_because"],
+            "IDE 1.8 settings " + (home / ".arduino15" / "preferences.txt").string());
+
+  const fs::path debian = "/usr/share/arduino/hardware/arduino/avr/boards.txt";
+  if (!fs::exists(debian)) {
+    GTEST_SKIP() << "no IDE 1.8 at /usr/share/arduino (Debian's arduino package) to list";
+  }
+  ASSERT_TRUE(byFile.contains(debian.string())) << listed.out;
+  EXPECT_EQ(byFile[debian.string()]["found_because"], "IDE 1.8 /usr/share/arduino");
+  EXPECT_EQ(byFile[debian.string()]["vendor"], "arduino");
+  EXPECT_TRUE(byFile[debian.string()]["name"].get<std::string>().starts_with("Arduino AVR Boards"));
+  EXPECT_GT(byFile[debian.string()]["boards"], 20);
 }
 
 TEST_F(UserFoldersFixture, TheDataFolderComesFromTheEnvironmentToo) {

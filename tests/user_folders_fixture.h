@@ -29,6 +29,7 @@ class UserFoldersFixture : public testing::Test {
     test::SetEnvironment("USERPROFILE", home);
     test::SetEnvironment("APPDATA", config);
     test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", {});
+    test::SetEnvironment("ARDUINO_DIRECTORIES_USER", {});
     // Where the log of the runs at login goes.
     test::SetEnvironment("XDG_STATE_HOME", state);
     test::SetEnvironment("LOCALAPPDATA", state);

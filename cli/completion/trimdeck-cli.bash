@@ -6,7 +6,8 @@
 # Options that take values, with how many.
 _trimdeck_cli_values() {
   case $1 in
-    --check | --uncheck | --only | --selection | --new-boards | --system | -o | --output | --data-dir | --sketchbook) echo 1 ;;
+    --check | --uncheck | --only | --selection | --new-boards | --system | -o | --output | \
+      --data-dir | --sketchbook | --ide-dir) echo 1 ;;
     --check-item | --uncheck-item) echo 3 ;;
     *) echo 0 ;;
   esac
@@ -107,7 +108,7 @@ _trimdeck_cli() {
         ;;
       --new-boards) COMPREPLY=($(compgen -W "keep uncheck" -- "$cur")) ;;
       --system) COMPREPLY=($(compgen -W "linux windows macosx" -- "$cur")) ;;
-      --data-dir | --sketchbook)
+      --data-dir | --sketchbook | --ide-dir)
         compopt -o filenames 2>/dev/null || true
         local IFS=$'\n'
         COMPREPLY=($(compgen -d -- "$cur"))
@@ -126,13 +127,14 @@ _trimdeck_cli() {
     "") options="show apply export recover restore list reapply autostart -h --help --version" ;;
     show) options="--json --ids --system -h --help" ;;
     apply) options="--check --uncheck --check-item --uncheck-item --only --check-all --uncheck-all
-                    --allow-empty-menus --selection --remembered --new-boards --dry-run -h --help" ;;
+                    --allow-empty-menus --allow-no-boards --selection --remembered --new-boards
+                    --dry-run -h --help" ;;
     export) options="-o --output -h --help" ;;
     recover) options="--force -h --help" ;;
-    restore) options="-h --help" ;;
-    list) options="--data-dir --sketchbook --json -h --help" ;;
-    reapply) options="--data-dir --sketchbook --new-boards --allow-empty-menus --dry-run --quiet
-                      -h --help" ;;
+    restore) options="--force -h --help" ;;
+    list) options="--data-dir --sketchbook --ide-dir --json -h --help" ;;
+    reapply) options="--data-dir --sketchbook --ide-dir --new-boards --allow-empty-menus
+                      --allow-no-boards --dry-run --quiet -h --help" ;;
     autostart) options="-h --help" ;;
   esac
   case $command in

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/package_folder.h"
+#include "platform/user_folders.h"
+
+namespace trimdeck {
+
+class FileSystem;
+
+// A folder where board packages are looked for, and why there.
+struct PackageRoot {
+  enum class Layout {
+    DataFolder,  // FOLDER/packages/VENDOR/hardware/ARCH/VERSION/boards.txt (Boards Manager)
+    Hardware,    // FOLDER/VENDOR/ARCH/boards.txt (a sketchbook's or an IDE's hardware/)
+  };
+  Layout layout;
+  std::filesystem::path folder;
+  // Where the folder comes from, as users name it: "--data-dir", "ARDUINO_DIRECTORIES_DATA",
+  // "IDE 1.8 settings /home/ada/.arduino15/preferences.txt", "default", "IDE 1.8
+  // /usr/share/arduino".
+  std::string why;
+  // Named by the user (an option or a variable): a folder that is not there is an error, where a
+  // default one may be missing, as on a machine where the IDE never ran.
+  bool named = false;
+  bool operator==(const PackageRoot&) const = default;
+};
+
+// What the user named: the options of the command line.
+struct DiscoveryOptions {
+  std::filesystem::path dataFolder;               // --data-dir
+  std::filesystem::path sketchbook;               // --sketchbook
+  std::vector<std::filesystem::path> ideFolders;  // --ide-dir, a portable or unpacked IDE 1.8
+};
+
+// The folders of an IDE 1.8 installed on this machine by the system's way (Debian's arduino
+// package: /usr/share/arduino), where one is: their hardware/ holds the IDE's own cores.
+[[nodiscard]] std::vector<std::filesystem::path> InstalledIdeFolders(HostSystem system,
+                                                                     const UserEnvironment& env);
+
+// Every folder that the IDEs on this machine take packages from, in arduino-cli's order of
+// precedence. The data folder: --data-dir, else ARDUINO_DIRECTORIES_DATA, else the default (and on
+// Windows the Microsoft Store IDE's Documents\ArduinoData). The sketchbook: --sketchbook, else
+// ARDUINO_DIRECTORIES_USER, else the sketchbook.path of IDE 1.8's preferences.txt in each data
+// folder, else the default. Then for each IDE folder (--ide-dir, then the installed ones,
+// `installedIdes`, unless the data folder is named): its portable/ data folder and sketchbook,
+// where it has one, and its own hardware/. Each folder comes once, with the first reason for it.
+[[nodiscard]] std::vector<PackageRoot> PackageRoots(
+    HostSystem system, const UserEnvironment& env, const DiscoveryOptions& options,
+    const std::vector<std::filesystem::path>& installedIdes, FileSystem& files);
+
+// The sketchbook.path of an IDE 1.8 preferences.txt; empty where it has none or cannot be read.
+[[nodiscard]] std::filesystem::path SketchbookOfPreferences(
+    FileSystem& files, const std::filesystem::path& preferences);
+
+// Every boards.txt in the roots, in their order and each sorted by vendor, architecture and
+// version; a file reached through two roots (a link, a folder named twice) comes once, from the
+// first, with its root's reason.
+[[nodiscard]] std::vector<InstalledPackage> FindPackagesIn(const std::vector<PackageRoot>& roots,
+                                                           FileSystem& files);
+
+}  // namespace trimdeck
