@@ -15,6 +15,7 @@ JOBS ?= $(shell nproc)
 # fetches the corpus of real board files (make corpus) and reads the version of a checkout; groff,
 # which the test of the manual pages renders them with.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
+  libyaml-cpp-dev \
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
   arduino-builder arduino default-jdk-headless git groff-base
 ICON_PACKAGES := qt6-svg-dev

@@ -264,11 +264,13 @@ int trimdeck::cli::RunCommandLine(int argc, char** argv) {
        {std::pair{listCommand, &list.folders}, std::pair{reapplyCommand, &reapply.folders}}) {
     AddPathOption(command, "--data-dir", folders->dataFolder,
                   "The Arduino data folder, which holds packages/ (else "
-                  "ARDUINO_DIRECTORIES_DATA, else the IDE's default)")
+                  "ARDUINO_DIRECTORIES_DATA, else the directories.data of IDE 2's and "
+                  "arduino-cli's settings, and the IDE's default)")
         ->type_name("DIR");
     AddPathOption(command, "--sketchbook", folders->sketchbook,
                   "The sketchbook, which holds hardware/ (else ARDUINO_DIRECTORIES_USER, else "
-                  "the sketchbook.path of IDE 1.8's preferences.txt, else the IDE's default)")
+                  "the directories.user of IDE 2's and arduino-cli's settings, the "
+                  "sketchbook.path of IDE 1.8's preferences.txt, and the IDE's default)")
         ->type_name("DIR");
     command
         ->add_option_function<std::vector<std::string>>(

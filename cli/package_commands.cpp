@@ -14,6 +14,7 @@
 #include "cli/apply_command.h"
 #include "cli/cli_messages.h"
 #include "cli/command_output.h"
+#include "ide_settings/arduino_cli_settings.h"
 #include "installations/package_discovery.h"
 #include "installations/platform_naming.h"
 #include "platform/errors.h"
@@ -39,9 +40,19 @@ std::optional<std::vector<InstalledPackage>> FindPackages(const PackageFolderOpt
   const UserEnvironment env = CurrentUserEnvironment();
   const HostSystem system = CurrentHostSystem();
   DiskFileSystem files;
+  // What the IDEs' settings files name; one that cannot be read is named and skipped.
+  std::vector<IdeSettingsFolders> settings;
+  for (const auto& [file, why] : ArduinoCliSettingsFiles(system, env, {})) {
+    SettingsFileFolders read = ReadArduinoCliSettings(file, why);
+    if (!read.problem.empty()) {
+      PrintError("the " + why + " are skipped: " + read.problem);
+      continue;
+    }
+    settings.push_back(std::move(read.folders));
+  }
   const std::vector<PackageRoot> roots =
       PackageRoots(system, env, {options.dataFolder, options.sketchbook, options.ideFolders},
-                   InstalledIdeFolders(system, env), files);
+                   settings, InstalledIdeFolders(system, env), files);
   for (const PackageRoot& root : roots) {
     // The folder that the user named: a sketchbook or an IDE holds the hardware/ looked in.
     const bool hardware = root.layout == PackageRoot::Layout::Hardware;

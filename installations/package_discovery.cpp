@@ -40,11 +40,12 @@ class RootList {
  public:
   void Add(PackageRoot::Layout layout, const fs::path& folder, std::string why, bool named) {
     if (folder.empty()) return;
+    // Kept as given, for the messages that name it; "a/./b" and "a/b" are one folder.
     const fs::path normal = folder.lexically_normal();
     for (const PackageRoot& root : m_roots) {
-      if (root.layout == layout && root.folder == normal) return;
+      if (root.layout == layout && root.folder.lexically_normal() == normal) return;
     }
-    m_roots.push_back({layout, normal, std::move(why), named});
+    m_roots.push_back({layout, folder, std::move(why), named});
   }
   std::vector<PackageRoot> Take() { return std::move(m_roots); }
 
@@ -102,6 +103,7 @@ fs::path SketchbookOfPreferences(FileSystem& files, const fs::path& preferences)
 
 std::vector<PackageRoot> PackageRoots(HostSystem system, const UserEnvironment& env,
                                       const DiscoveryOptions& options,
+                                      const std::vector<IdeSettingsFolders>& settings,
                                       const std::vector<fs::path>& installedIdes,
                                       FileSystem& files) {
   using Layout = PackageRoot::Layout;
@@ -119,6 +121,7 @@ std::vector<PackageRoot> PackageRoots(HostSystem system, const UserEnvironment& 
   } else if (!env.arduinoData.empty()) {
     addData(env.arduinoData, "ARDUINO_DIRECTORIES_DATA", true);
   } else {
+    for (const IdeSettingsFolders& named : settings) addData(named.dataFolder, named.why, false);
     UserEnvironment defaults = env;
     defaults.arduinoData.clear();
     addData(ArduinoDataFolder(system, defaults), "default", false);
@@ -132,6 +135,11 @@ std::vector<PackageRoot> PackageRoots(HostSystem system, const UserEnvironment& 
   } else if (!env.arduinoUser.empty()) {
     roots.Add(Layout::Hardware, env.arduinoUser / "hardware", "ARDUINO_DIRECTORIES_USER", true);
   } else {
+    for (const IdeSettingsFolders& named : settings) {
+      if (!named.sketchbook.empty()) {
+        roots.Add(Layout::Hardware, named.sketchbook / "hardware", named.why, false);
+      }
+    }
     for (const fs::path& data : dataFolders) {
       const fs::path preferences = data / "preferences.txt";
       const fs::path sketchbook = SketchbookOfPreferences(files, preferences);

@@ -36,20 +36,30 @@ struct DiscoveryOptions {
   std::vector<std::filesystem::path> ideFolders;  // --ide-dir, a portable or unpacked IDE 1.8
 };
 
+// The folders that a settings file of an IDE names (arduino-cli.yaml: directories.data and
+// directories.user), read by the tool; either may be empty.
+struct IdeSettingsFolders {
+  std::filesystem::path dataFolder;
+  std::filesystem::path sketchbook;
+  std::string why;  // "IDE 2 settings /home/ada/.arduinoIDE/arduino-cli.yaml"
+};
+
 // The folders of an IDE 1.8 installed on this machine by the system's way (Debian's arduino
 // package: /usr/share/arduino), where one is: their hardware/ holds the IDE's own cores.
 [[nodiscard]] std::vector<std::filesystem::path> InstalledIdeFolders(HostSystem system,
                                                                      const UserEnvironment& env);
 
 // Every folder that the IDEs on this machine take packages from, in arduino-cli's order of
-// precedence. The data folder: --data-dir, else ARDUINO_DIRECTORIES_DATA, else the default (and on
-// Windows the Microsoft Store IDE's Documents\ArduinoData). The sketchbook: --sketchbook, else
-// ARDUINO_DIRECTORIES_USER, else the sketchbook.path of IDE 1.8's preferences.txt in each data
-// folder, else the default. Then for each IDE folder (--ide-dir, then the installed ones,
+// precedence. The data folder: --data-dir, else ARDUINO_DIRECTORIES_DATA, else those that
+// `settings` name (in their order), and the default (and on Windows the Microsoft Store IDE's
+// Documents\ArduinoData). The sketchbook: --sketchbook, else ARDUINO_DIRECTORIES_USER, else
+// those that `settings` name, the sketchbook.path of IDE 1.8's preferences.txt in each data folder,
+// and the default. Then for each IDE folder (--ide-dir, then the installed ones,
 // `installedIdes`, unless the data folder is named): its portable/ data folder and sketchbook,
 // where it has one, and its own hardware/. Each folder comes once, with the first reason for it.
 [[nodiscard]] std::vector<PackageRoot> PackageRoots(
     HostSystem system, const UserEnvironment& env, const DiscoveryOptions& options,
+    const std::vector<IdeSettingsFolders>& settings,
     const std::vector<std::filesystem::path>& installedIdes, FileSystem& files);
 
 // The sketchbook.path of an IDE 1.8 preferences.txt; empty where it has none or cannot be read.

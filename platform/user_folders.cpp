@@ -32,6 +32,7 @@ UserEnvironment CurrentUserEnvironment() {
   env.localAppData = Variable(L"LOCALAPPDATA");
   env.arduinoData = Variable(L"ARDUINO_DIRECTORIES_DATA");
   env.arduinoUser = Variable(L"ARDUINO_DIRECTORIES_USER");
+  env.arduinoConfigFile = Variable(L"ARDUINO_CONFIG_FILE");
   env.programFiles = Variable(L"ProgramFiles");
   env.programFilesX86 = Variable(L"ProgramFiles(x86)");
 #else
@@ -40,6 +41,7 @@ UserEnvironment CurrentUserEnvironment() {
   env.xdgStateHome = Variable("XDG_STATE_HOME");
   env.arduinoData = Variable("ARDUINO_DIRECTORIES_DATA");
   env.arduinoUser = Variable("ARDUINO_DIRECTORIES_USER");
+  env.arduinoConfigFile = Variable("ARDUINO_CONFIG_FILE");
 #endif
   return env;
 }

@@ -18,6 +18,7 @@ struct UserEnvironment {
   std::filesystem::path arduinoUser;    // ARDUINO_DIRECTORIES_USER (the sketchbook)
   std::filesystem::path programFiles;   // ProgramFiles, ProgramFiles(x86) (Windows)
   std::filesystem::path programFilesX86;
+  std::filesystem::path arduinoConfigFile;  // ARDUINO_CONFIG_FILE (arduino-cli's settings)
 };
 
 // The environment of this process.

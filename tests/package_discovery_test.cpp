@@ -21,7 +21,7 @@ class PackageDiscoveryTest : public testing::Test {
   std::vector<std::string> Roots(HostSystem system, const DiscoveryOptions& options = {},
                                  const std::vector<fs::path>& installed = {}) {
     std::vector<std::string> lines;
-    for (const PackageRoot& root : PackageRoots(system, env, options, installed, files)) {
+    for (const PackageRoot& root : PackageRoots(system, env, options, settings, installed, files)) {
       std::string folder = root.folder.generic_string();
       const std::string home = dir.path().generic_string();
       if (folder.starts_with(home)) folder = "~" + folder.substr(home.size());
@@ -41,6 +41,7 @@ class PackageDiscoveryTest : public testing::Test {
 
   test::TempDir dir;
   UserEnvironment env{dir.path(), {}, {}, {}, {}, {}};
+  std::vector<IdeSettingsFolders> settings;
   DiskFileSystem files;
 };
 
@@ -66,6 +67,14 @@ TEST_F(PackageDiscoveryTest, TheSettingsOfTheIdesInArduinoCliOrder) {
                 "default: data ~/.arduino15",
                 "IDE 1.8 settings ~/.arduino15/preferences.txt: hardware ~/Sketches/hardware",
                 "default: hardware ~/Arduino/hardware"}));
+  settings = {{dir / "moved-data", dir / "ide2-sketches", "IDE 2 settings"}};
+  EXPECT_EQ(Roots(HostSystem::Linux),
+            (std::vector<std::string>{
+                "IDE 2 settings: data ~/moved-data", "default: data ~/.arduino15",
+                "IDE 2 settings: hardware ~/ide2-sketches/hardware",
+                "IDE 1.8 settings ~/.arduino15/preferences.txt: hardware ~/Sketches/hardware",
+                "default: hardware ~/Arduino/hardware"}))
+      << "the settings of IDE 2, then those of IDE 1.8, then the defaults";
   env.arduinoUser = dir / "cli-sketchbook";
   env.arduinoData = dir / "cli-data";
   EXPECT_EQ(Roots(HostSystem::Linux, {}, {"/usr/share/arduino"}),
@@ -106,7 +115,7 @@ TEST_F(PackageDiscoveryTest, EachBoardFileOnceWithWhereItWasFound) {
   fs::create_directory_symlink(dir / "Arduino/hardware", dir / "Sketches/hardware");
   Write(dir / ".arduino15/preferences.txt", "sketchbook.path=" + (dir / "Sketches").string());
   const std::vector<InstalledPackage> found =
-      FindPackagesIn(PackageRoots(HostSystem::Linux, env, {}, {dir / "ide"}, files), files);
+      FindPackagesIn(PackageRoots(HostSystem::Linux, env, {}, {}, {dir / "ide"}, files), files);
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].place, (PackagePlace{"rp2040", "rp2040", "4.7.1"}));
   EXPECT_EQ(found[0].foundBecause, "default");

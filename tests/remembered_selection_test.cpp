@@ -395,6 +395,39 @@ TEST_F(UserFoldersFixture, ApplyRememberedWithNothingRememberedWritesNothing) {
   EXPECT_EQ(ReadFile(file), kNew);
 }
 
+// IDE 2 keeps a data folder moved off the default, and the sketchbook, in its arduino-cli.yaml:
+// list finds the packages there. A settings file that is not YAML is named and skipped.
+TEST_F(UserFoldersFixture, ListFindsWhatIde2sSettingsName) {
+  const fs::path moved = dir / "big disk" / "arduino-data";
+  const fs::path file = moved / "packages/acme/hardware/avr/1.0.0/boards.txt";
+  fs::create_directories(file.parent_path());
+  test::WriteFile(file, "a.name=A\n");
+  const fs::path core = dir / "Sketches/hardware/mine/avr/boards.txt";
+  fs::create_directories(core.parent_path());
+  test::WriteFile(core, "m.name=Mine\n");
+  const fs::path settings = home / ".arduinoIDE" / "arduino-cli.yaml";
+  fs::create_directories(settings.parent_path());
+  test::WriteFile(settings, "directories:\n  data: " + moved.string() + "\n  user: '" +
+                                (dir / "Sketches").string() + "'\n");
+  const CliRun listed = Cli({"list", "--json"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  std::map<fs::path, std::string> why;  // by the file, as the system writes its path
+  const nlohmann::json shown = nlohmann::json::parse(listed.out);
+  for (const nlohmann::json& package : shown["packages"]) {
+    why[test::SamePath(package["file"].get<std::string>())] = package["found_because"];
+  }
+  EXPECT_EQ(why[test::SamePath(file)], "IDE 2 settings " + settings.string()) << listed.out;
+  EXPECT_EQ(why[test::SamePath(core)], "IDE 2 settings " + settings.string());
+
+  test::WriteFile(settings, "directories: {data: [unclosed\n");
+  const CliRun skipped = Cli({"list"});
+  EXPECT_EQ(skipped.status, 0) << "a broken settings file is never fatal";
+  EXPECT_NE(skipped.err.find("the IDE 2 settings " + settings.string() +
+                             " are skipped: " + settings.string() + " is not YAML"),
+            std::string::npos)
+      << skipped.err;
+}
+
 // Where the IDEs keep packages by their own settings: a sketchbook moved in IDE 1.8's
 // preferences.txt, and the cores of the IDE that Debian's arduino package installs.
 TEST_F(UserFoldersFixture, ListFindsWhatTheIdesSettingsAndInstallationsHold) {
@@ -402,29 +435,32 @@ TEST_F(UserFoldersFixture, ListFindsWhatTheIdesSettingsAndInstallationsHold) {
   const fs::path core = moved / "hardware" / "mine" / "avr" / "boards.txt";
   fs::create_directories(core.parent_path());
   test::WriteFile(core, "m.name=Mine\n");
-  fs::create_directories(home / ".arduino15");
-  test::WriteFile(home / ".arduino15" / "preferences.txt",
-                  "sketchbook.path=" + moved.string() + "\n");
+  // IDE 1.8's own data folder, where it keeps preferences.txt.
+  const fs::path arduino15 =
+      CurrentHostSystem() == HostSystem::Windows ? state / "Arduino15" : home / ".arduino15";
+  fs::create_directories(arduino15);
+  test::WriteFile(arduino15 / "preferences.txt", "sketchbook.path=" + moved.string() + "\n");
   const CliRun listed = Cli({"list", "--json"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  std::map<std::string, nlohmann::json> byFile;
+  std::map<fs::path, nlohmann::json> byFile;  // by the file, as the system writes its path
   const nlohmann::json shown = nlohmann::json::parse(listed.out);
   for (const nlohmann::json& package : shown["packages"]) {
-    byFile[package["file"].get<std::string>()] = package;
+    byFile[test::SamePath(package["file"].get<std::string>())] = package;
   }
-  ASSERT_TRUE(byFile.contains(core.string())) << listed.out;
-  EXPECT_EQ(byFile[core.string()]["found_because"],
-            "IDE 1.8 settings " + (home / ".arduino15" / "preferences.txt").string());
+  ASSERT_TRUE(byFile.contains(test::SamePath(core))) << listed.out;
+  EXPECT_EQ(byFile[test::SamePath(core)]["found_because"],
+            "IDE 1.8 settings " + (arduino15 / "preferences.txt").string());
 
   const fs::path debian = "/usr/share/arduino/hardware/arduino/avr/boards.txt";
-  if (!fs::exists(debian)) {
+  if (CurrentHostSystem() != HostSystem::Linux || !fs::exists(debian)) {
     GTEST_SKIP() << "no IDE 1.8 at /usr/share/arduino (Debian's arduino package) to list";
   }
-  ASSERT_TRUE(byFile.contains(debian.string())) << listed.out;
-  EXPECT_EQ(byFile[debian.string()]["found_because"], "IDE 1.8 /usr/share/arduino");
-  EXPECT_EQ(byFile[debian.string()]["vendor"], "arduino");
-  EXPECT_TRUE(byFile[debian.string()]["name"].get<std::string>().starts_with("Arduino AVR Boards"));
-  EXPECT_GT(byFile[debian.string()]["boards"], 20);
+  const nlohmann::json& ide = byFile[test::SamePath(debian)];
+  ASSERT_FALSE(ide.is_null()) << listed.out;
+  EXPECT_EQ(ide["found_because"], "IDE 1.8 /usr/share/arduino");
+  EXPECT_EQ(ide["vendor"], "arduino");
+  EXPECT_TRUE(ide["name"].get<std::string>().starts_with("Arduino AVR Boards"));
+  EXPECT_GT(ide["boards"], 20);
 }
 
 TEST_F(UserFoldersFixture, TheDataFolderComesFromTheEnvironmentToo) {

@@ -50,6 +50,12 @@ class TempDir {
 
 [[nodiscard]] std::string ReadFile(const std::filesystem::path& path);
 
+// A path as the system writes it, for comparing paths that were built with other separators or
+// with "." parts ("a/./b" and "a\\b" on Windows).
+[[nodiscard]] inline std::filesystem::path SamePath(const std::filesystem::path& path) {
+  return std::filesystem::path(path).make_preferred().lexically_normal();
+}
+
 // Whether the system grants a write lease on a file in `folder`, with which a Save holds other
 // programs out of the board file (never on Windows, where it holds the file without sharing).
 [[nodiscard]] bool FileLeasesWork(const std::filesystem::path& folder);
