@@ -94,8 +94,15 @@ class MessageBoxTest : public QObject {
           roles[button->text()] = box->buttonRole(button);
         }
         defaultCaption = box->defaultButton()->text();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
-                        static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        // An access key works in the active window only: the box must have become it.
+        const bool active = QTest::qWaitForWindowActive(box);
+        QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        // An access key clicks its button a moment later, as a click that shows.
+        if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 5000)) {
+          box->reject();  // the key did nothing: the test fails, and does not hang
+          QFAIL(active ? "the key did not answer the box" : "the box never became active");
+        }
       });
       const Answer expected =
           choice < 0 ? question.safe : question.choices[static_cast<std::size_t>(choice)].answer;
