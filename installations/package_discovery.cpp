@@ -1,15 +1,12 @@
 #include "installations/package_discovery.h"
 
 #include <algorithm>
-#include <exception>
-#include <memory>
 #include <optional>
 
-#include "platform/byte_stream.h"
+#include "installations/settings_lines.h"
 #include "platform/file_system.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
-#include "platform/text_reader.h"
 
 namespace trimdeck {
 
@@ -19,16 +16,6 @@ namespace fs = std::filesystem;
 
 // More than a preferences.txt holds (a few KiB); a bigger file is not read.
 constexpr std::uint64_t kMostPreferencesBytes = std::uint64_t{1} << 20;
-
-bool IsBlank(char16_t c) {
-  return c == u' ' || c == u'\t' || c == u'\f' || c == u'\v';
-}
-
-std::u16string_view Trimmed(std::u16string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool IsFolder(const fs::path& folder) {
   std::error_code error;
@@ -79,26 +66,15 @@ std::vector<fs::path> InstalledIdeFolders(HostSystem system, const UserEnvironme
 
 fs::path SketchbookOfPreferences(FileSystem& files, const fs::path& preferences) {
   fs::path sketchbook;
-  try {
-    const std::unique_ptr<ByteSource> source = files.OpenRead(preferences);
-    if (!source) return {};
-    TextReader reader(*source, preferences);
-    reader.SetLimits(kMostPreferencesBytes, kMostPreferencesBytes);
-    for (std::u16string line; reader.ReadString(line);) {
-      const std::u16string_view text = Trimmed(line);
-      if (text.empty() || text.front() == u'#') continue;
-      const std::size_t equals = text.find(u'=');
-      if (equals == std::u16string_view::npos ||
-          Trimmed(text.substr(0, equals)) != u"sketchbook.path") {
-        continue;
-      }
-      // The IDE writes its settings in UTF-8; the last line counts.
-      sketchbook = PathFromText(ToBytes(Trimmed(text.substr(equals + 1))));
-    }
-  } catch (const std::exception&) {
-    return {};  // not text, or too big: it names no sketchbook
-  }
-  return sketchbook;
+  const bool read = ReadSettingsLines(files, preferences, kMostPreferencesBytes,
+                                      [&](std::u16string_view key, std::u16string_view value) {
+                                        // The IDE writes its settings in UTF-8; the last line
+                                        // counts.
+                                        if (key == u"sketchbook.path") {
+                                          sketchbook = PathFromText(ToBytes(value));
+                                        }
+                                      });
+  return read ? sketchbook : fs::path();  // a file not read names no sketchbook
 }
 
 std::vector<PackageRoot> PackageRoots(HostSystem system, const UserEnvironment& env,
