@@ -15,10 +15,11 @@ struct UserEnvironment {
   std::filesystem::path localAppData;   // LOCALAPPDATA (Windows)
   std::filesystem::path arduinoData;    // ARDUINO_DIRECTORIES_DATA
   std::filesystem::path xdgStateHome;   // XDG_STATE_HOME
-  std::filesystem::path arduinoUser;    // ARDUINO_DIRECTORIES_USER (the sketchbook)
-  std::filesystem::path programFiles;   // ProgramFiles, ProgramFiles(x86) (Windows)
-  std::filesystem::path programFilesX86;
-  std::filesystem::path arduinoConfigFile;  // ARDUINO_CONFIG_FILE (arduino-cli's settings)
+  // Those that the IDEs' folders are found by; most callers leave them unset.
+  std::filesystem::path arduinoUser = {};        // ARDUINO_DIRECTORIES_USER (the sketchbook)
+  std::filesystem::path programFiles = {};       // ProgramFiles (Windows)
+  std::filesystem::path programFilesX86 = {};    // ProgramFiles(x86) (Windows)
+  std::filesystem::path arduinoConfigFile = {};  // ARDUINO_CONFIG_FILE (arduino-cli's settings)
 };
 
 // The environment of this process.
