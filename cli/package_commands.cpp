@@ -94,7 +94,7 @@ struct PackageRow {
   std::string loadError;                   // why the board file cannot be read to its end
   std::string rememberedError;             // why its remembered selection cannot be read
   std::optional<std::string> loginRun;     // the last line of the log of the runs at login
-  PlatformNaming naming;                   // what its platform.txt names it
+  PlatformNaming naming = {};              // what its platform.txt names it
 };
 
 // Keeps the last report of a load, which says why it ended early; the list names it once.
