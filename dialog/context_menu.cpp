@@ -19,6 +19,19 @@ MenuEntry Entry(std::u16string text, MenuCommand command, bool enabled = true) {
 
 }  // namespace
 
+std::u16string InstalledPackageEntryText(const InstalledPackageState& package,
+                                         const std::vector<InstalledPackageState>& packages) {
+  std::u16string text = InstalledPackageText(package);
+  // Two packages of one name and release (in two data folders) are told apart by where.
+  for (const InstalledPackageState& other : packages) {
+    if (&other != &package && other.name == package.name) {
+      text += u" (" + DecodedText(package.package.foundBecause) + u")";
+      break;
+    }
+  }
+  return text;
+}
+
 std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogLogic& logic,
                                           const std::vector<InstalledPackageState>& packages) {
   std::vector<MenuEntry> entries;
@@ -45,17 +58,9 @@ std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogL
   submenu.opensInstalledPackages = true;
   entries.push_back(submenu);
   for (const InstalledPackageState& package : packages) {
-    std::u16string text = InstalledPackageText(package);
-    // Two packages of one name and release (in two data folders) are told apart by where.
-    for (const InstalledPackageState& other : packages) {
-      if (&other != &package && other.name == package.name) {
-        text += u" (" + DecodedText(package.package.foundBecause) + u")";
-        break;
-      }
-    }
     // A "&" in a package's name is a character, not the mark of an access key, in both windows.
     std::u16string shown;
-    for (const char16_t c : text) {
+    for (const char16_t c : InstalledPackageEntryText(package, packages)) {
       shown += c;
       if (c == u'&') shown += c;
     }

@@ -72,6 +72,11 @@ inline constexpr std::u16string_view kInstalledPackagesMenu = u"Installed Packag
 [[nodiscard]] std::u16string CheckShownBoardsText(const DialogLogic& logic, bool checked);
 [[nodiscard]] std::u16string CheckOnlyBoardText(const DialogLogic& logic);
 
+// What names `package`, one of `packages`, in a menu or a list: InstalledPackageText, and where
+// it was found where another of them has the same name and release (two data folders).
+[[nodiscard]] std::u16string InstalledPackageEntryText(
+    const InstalledPackageState& package, const std::vector<InstalledPackageState>& packages);
+
 // Runs an entry that the dialog logic does itself; answers false for Open, About, Quit and Find,
 // which the window does.
 bool RunMenuEntry(const MenuEntry& entry, DialogLogic& logic);

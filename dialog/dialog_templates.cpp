@@ -1,5 +1,6 @@
 #include "dialog/dialog_templates.h"
 
+#include "dialog/start_page.h"
 #include "res/resource.h"
 #include "trimdeck_version.h"
 
@@ -11,10 +12,13 @@ namespace {
 constexpr ControlTemplate kMainControls[] = {
     {IDC_INSTRUCTION,
      ControlKind::StaticText,
-     u"Open a boards.txt: File > Open, File > Installed Packages, or drop it on this window.",
+     u"Click an installed package, use File > Open, or drop a boards.txt here.",
      {6, 3, 330, 8}},
     {IDC_FILTER_LABEL, ControlKind::StaticText, u"Fi&lter:", {6, 14, 26, 8}},
     {IDC_FILTER_EDIT, ControlKind::SingleLineEdit, u"", {34, 12, 134, 12}},
+    // In the lists' place while no file is open (start_page.h).
+    {IDC_START_LABEL, ControlKind::StaticText, kStartListLabel, {6, 27, 330, 8}},
+    {IDC_START_LIST, ControlKind::OpenList, u"", {6, 36, 330, 226}},
     {IDC_BOARD_LABEL, ControlKind::StaticText, u"&Boards:", {6, 27, 162, 8}},
     {IDC_BOARD_LIST, ControlKind::CheckListBox, u"", {6, 36, 162, 226}},
     {IDC_MENU_LABEL, ControlKind::StaticText, u"&Menus:", {174, 14, 162, 8}},

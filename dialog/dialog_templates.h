@@ -16,6 +16,7 @@ enum class ControlKind {
   StaticText,      // left-aligned
   PlainListBox,    // single selection, rows never sorted
   CheckListBox,    // as PlainListBox, each row with a check box
+  OpenList,        // single selection, rows never sorted, each opened by a click or Enter
   SingleLineEdit,  // scrolls horizontally
   Icon,            // the application icon
 };

@@ -11,7 +11,12 @@ PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
   PixelRect r = base;
   switch (controlId) {
     case IDC_INSTRUCTION:
+    case IDC_START_LABEL:
       r.width += dx;
+      break;
+    case IDC_START_LIST:
+      r.width += dx;
+      r.height += dy;
       break;
     case IDC_FILTER_EDIT:
     case IDC_BOARD_LABEL:

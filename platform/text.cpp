@@ -82,6 +82,31 @@ std::string Utf8OrLatin1(std::string_view bytes) {
   return text;
 }
 
+std::u16string EncodedText(std::u16string_view text) {
+  std::u16string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      bytes.push_back(static_cast<char16_t>(c));
+      continue;
+    }
+    const int length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    constexpr char16_t kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    bytes.push_back(static_cast<char16_t>(kLead[length] | (c >> (6 * (length - 1)))));
+    for (int k = length - 2; k >= 0; --k) {
+      bytes.push_back(static_cast<char16_t>(0x80 | ((c >> (6 * k)) & 0x3F)));
+    }
+  }
+  return bytes;
+}
+
 std::u16string DecodedText(std::u16string_view fileChars) {
   const std::string bytes = ToBytes(fileChars);
   if (!IsValidUtf8(bytes)) return std::u16string(fileChars);

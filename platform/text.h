@@ -31,6 +31,11 @@ void AppendBytes(std::u16string_view text, std::string& out);
   return DecodedText(FromBytes(bytes));
 }
 
+// The reverse of DecodedText for text made here (a package's name, a state): each character as
+// the bytes of its UTF-8 form, one file character each, as a list row holds what a file gave it.
+// A lone surrogate becomes U+FFFD.
+[[nodiscard]] std::u16string EncodedText(std::u16string_view text);
+
 // A count with its thousands grouped, as people read it: 9872 as "9,872".
 [[nodiscard]] std::string GroupedCount(long long count);
 

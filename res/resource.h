@@ -20,6 +20,9 @@
 #define IDC_MENU_LABEL 1010
 #define IDC_ITEM_LABEL 1011
 #define IDC_FOLDER_LABEL 1012
+// While no file is open, the installed packages stand in the lists' place.
+#define IDC_START_LABEL 1013
+#define IDC_START_LIST 1014
 #define IDC_SAVE_BUTTON 3
 
 // The control ids that the dialog manager gives the OK and Cancel buttons, and "no id".

@@ -12,6 +12,7 @@
 #include "dialog/menu_bar.h"
 #include "dialog/questions.h"
 #include "dialog/selection_sync.h"
+#include "dialog/start_page.h"
 #include "platform/handler_end.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
@@ -1060,6 +1061,17 @@ TEST_F(DialogLogicTest, TheContextMenuOffersWhatEachPlaceHasAndRunsIt) {
           u"> Tom && Jerry \u2014 checks remembered: not set yet (default)", u"Undo (disabled)",
           u"Redo (disabled)", u"Revert to Saved (disabled)", u"Set my checks again at login",
           u"&About trimdeck..."}));
+  // The start page lists the same packages, a "&" as itself, each row opening its file; with
+  // none, one disabled row says what to do.
+  std::vector<std::u16string> startTexts;
+  const std::vector<MenuEntry> startRows = StartPageRows({pico, ide, mine, twin});
+  for (const MenuEntry& row : startRows) startTexts.push_back(row.text);
+  EXPECT_EQ(startTexts[2], u"Tom & Jerry \u2014 trimmed (IDE 2 settings a.yaml)");
+  EXPECT_EQ(startRows[1].file, dir / "avr.txt");
+  EXPECT_EQ(startRows[1].command, MenuCommand::OpenInstalled);
+  ASSERT_EQ(StartPageRows({}).size(), 1u);
+  EXPECT_EQ(StartPageRows({})[0].text, kNoInstalledPackages);
+  EXPECT_FALSE(StartPageRows({})[0].enabled);
 
   const std::vector<MenuEntry> onNano = ContextMenuEntries(MenuPlace::BoardList, 1, logic, {});
   EXPECT_TRUE(RunMenuEntry(onNano[2], logic));

@@ -29,7 +29,8 @@ TEST(DialogTemplatesTest, TheMainDialogsTabOrderFollowsItsLayoutAndItHasNoDefaul
   std::vector<int> ids;
   for (const ControlTemplate& control : main.controls) ids.push_back(control.id);
   EXPECT_EQ(ids,
-            (std::vector<int>{IDC_INSTRUCTION, IDC_FILTER_LABEL, IDC_FILTER_EDIT, IDC_BOARD_LABEL,
+            (std::vector<int>{IDC_INSTRUCTION, IDC_FILTER_LABEL, IDC_FILTER_EDIT, IDC_START_LABEL,
+                              IDC_START_LIST, IDC_BOARD_LABEL,
                               IDC_BOARD_LIST, IDC_MENU_LABEL, IDC_MENU_LIST, IDC_ITEM_LABEL,
                               IDC_ITEM_LIST, IDC_FOLDER_LABEL, IDC_FOLDER_EDIT, IDC_FOLDER_BUTTON,
                               IDC_SAVE_BUTTON, IDC_CANCEL, IDC_STATUS_TEXT}));

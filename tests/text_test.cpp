@@ -20,6 +20,18 @@ TEST(TextTest, CharactersAboveLatin1BecomeQuestionMarks) {
   EXPECT_EQ(ToBytes(u"a\u20ACb"), "a?b");
 }
 
+// Text made here goes into a list as file characters and is shown decoded again, unchanged.
+TEST(TextTest, EncodedTextIsDecodedBackToItself) {
+  for (const std::u16string& text :
+       {std::u16string(u"Arduino AVR Boards 1.8.6"),
+        std::u16string(u"DxCore \u2014 trimmed, Caf\u00E9"), std::u16string(u"\U0001F600 emoji")}) {
+    EXPECT_TRUE(IsValidUtf8(ToBytes(EncodedText(text))));
+    EXPECT_EQ(DecodedText(EncodedText(text)), text);
+  }
+  EXPECT_EQ(ToBytes(EncodedText(u"\u2014")), "\xE2\x80\x94");
+  EXPECT_EQ(DecodedText(EncodedText(std::u16string(1, u'\xD800'))), u"\uFFFD");
+}
+
 struct Utf8Case {
   const char* name;
   std::string bytes;

@@ -37,6 +37,7 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& parent, const QI
       return label;
     }
     case ControlKind::PlainListBox:
+    case ControlKind::OpenList:
       return new ListBox(ListBox::Checks::None, &parent);
     case ControlKind::CheckListBox:
       return new ListBox(ListBox::Checks::CheckBoxes, &parent);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -36,9 +37,11 @@
 #include "dialog/qt/qt_drop.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/questions.h"
+#include "dialog/start_page.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
 #include "platform/program_path.h"
+#include "platform/text.h"
 #include "res/resource.h"
 #include "selection/selection_memory.h"
 
@@ -156,6 +159,7 @@ void CtrimdeckDlg::DoDataExchange() {
   m_menuList = ControlById<ListBox>(m_controls, IDC_MENU_LIST);
   m_folderEdit = ControlById<QLineEdit>(m_controls, IDC_FOLDER_EDIT);
   m_filterEdit = ControlById<QLineEdit>(m_controls, IDC_FILTER_EDIT);
+  m_startList = ControlById<ListBox>(m_controls, IDC_START_LIST);
 }
 
 // What each notification of a control runs; the window's own events (drop, context menu, end)
@@ -181,6 +185,9 @@ void CtrimdeckDlg::ConnectMessageMap() {
     if (m_logic->OnFilterEnter()) m_boardList->setFocus(Qt::OtherFocusReason);
   });
   connect(m_folderEdit, &QLineEdit::returnPressed, this, &CtrimdeckDlg::OnOpenFolder);
+  connect(m_startList, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { OnStartRowClicked(index.row()); });
+  m_startList->installEventFilter(this);
 }
 
 bool CtrimdeckDlg::OnInitDialog() {
@@ -240,9 +247,41 @@ bool CtrimdeckDlg::OnInitDialog() {
   const QString home = QDir::toNativeSeparators(QDir::homePath());
   m_folderEdit->setText(ToQString(PackageFolderText(CurrentHostSystem(), home.toStdU16String())));
 
+  FillStartPage();
+  ShowTitle();
   // The focus starts where the work does: in the filter box, first in tab order.
   m_filterEdit->setFocus();
   return true;
+}
+
+void CtrimdeckDlg::FillStartPage() {
+  m_startRows = StartPageRows(m_logic->InstalledPackages(ToPath(m_folderEdit->text())));
+  m_startList->ResetContent();
+  for (const MenuEntry& row : m_startRows) {
+    // A list's rows hold the bytes of what they show, as a file gave them.
+    m_startList->AddRow(EncodedText(row.text), false);
+    if (!row.enabled) m_startList->SetRowAvailable(m_startList->RowCount() - 1, false, {});
+  }
+}
+
+void CtrimdeckDlg::OnStartRowClicked(int row) {
+  if (m_startRowPending) return;  // the second click of a double click
+  m_startRowPending = true;
+  QTimer::singleShot(QApplication::doubleClickInterval(), this, [this, row] {
+    m_startRowPending = false;
+    OpenStartRow(row);
+  });
+}
+
+void CtrimdeckDlg::OpenStartRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= m_startRows.size() ||
+      !m_startRows[static_cast<std::size_t>(row)].enabled || !m_logic->filePath().empty()) {
+    return;
+  }
+  const MenuEntry entry = m_startRows[static_cast<std::size_t>(row)];
+  RunEntry(entry);
+  // The focus goes where the work goes on: the board list, where the start page stood.
+  if (!m_logic->filePath().empty()) m_boardList->setFocus(Qt::OtherFocusReason);
 }
 
 int CtrimdeckDlg::DoModal() {
@@ -353,8 +392,14 @@ void CtrimdeckDlg::OpenFile(const std::filesystem::path& file) {
 }
 
 void CtrimdeckDlg::ShowTitle() {
-  // The instruction says how to open a file, until one is open.
-  ControlById<QLabel>(m_controls, IDC_INSTRUCTION)->setVisible(m_logic->filePath().empty());
+  // The instruction and the start page say how to open a file, until one is open; the lists then
+  // take their place.
+  const bool fileOpen = !m_logic->filePath().empty();
+  for (const TemplateControl& control : m_controls) {
+    if (const std::optional<bool> shows = ControlShows(control.id, fileOpen)) {
+      control.widget->setVisible(*shows);
+    }
+  }
   setWindowTitle(ToQString(m_logic->WindowTitle(DialogLogic::ModifiedMark::QtPlaceholder)));
   setWindowModified(m_logic->CanSave());
 }
@@ -365,10 +410,19 @@ void CtrimdeckDlg::reject() {
 }
 
 bool CtrimdeckDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_startList && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      OpenStartRow(m_startList->currentIndex().row());
+      return true;
+    }
+  }
   if (watched == m_filterEdit && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     if (m_filterEdit->text().isEmpty()) {
-      m_boardList->setFocus(Qt::ShortcutFocusReason);
+      // The board list, or the start page that stands in its place.
+      (m_boardList->isVisibleTo(this) ? m_boardList : m_startList)
+          ->setFocus(Qt::ShortcutFocusReason);
     } else {
       m_filterEdit->clear();
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialog/context_menu.h"
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_services.h"
 #include "dialog/login_run.h"
@@ -28,7 +29,6 @@ class BoardTable;
 class FileSystem;
 class FolderOpener;
 class ListBox;
-struct MenuEntry;
 class Questions;
 class SelectionMemory;
 
@@ -94,6 +94,12 @@ class CtrimdeckDlg : public QDialog {
   void ShowTitle();
   // Open…: a file dialog that starts in the folder box's folder.
   void OnOpen();
+  // The start page's rows, the installed packages; a click on one opens it once the time of a
+  // double click has passed, so that its second click does not land on the board list, which
+  // takes the start page's place; Enter opens the current row at once.
+  void FillStartPage();
+  void OnStartRowClicked(int row);
+  void OpenStartRow(int row);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   DialogServices m_services;
@@ -108,6 +114,9 @@ class CtrimdeckDlg : public QDialog {
   ListBox* m_boardList = nullptr;
   ListBox* m_itemList = nullptr;
   ListBox* m_menuList = nullptr;
+  ListBox* m_startList = nullptr;
+  std::vector<MenuEntry> m_startRows;
+  bool m_startRowPending = false;  // a clicked row waits for the time of a double click
   QLineEdit* m_folderEdit = nullptr;
   QLineEdit* m_filterEdit = nullptr;
   QMenuBar* m_menuBar = nullptr;

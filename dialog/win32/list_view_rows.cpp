@@ -19,9 +19,10 @@ constexpr UINT StateImage(bool checked) {
 
 }  // namespace
 
-ListViewRows::ListViewRows(HWND list) : m_list(list) {
-  ListView_SetExtendedListViewStyle(
-      m_list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_LABELTIP);
+ListViewRows::ListViewRows(HWND list, bool checkBoxes) : m_list(list) {
+  ListView_SetExtendedListViewStyle(m_list, (checkBoxes ? LVS_EX_CHECKBOXES : 0) |
+                                                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
+                                                LVS_EX_LABELTIP);
   LVCOLUMNW column{};
   column.mask = LVCF_WIDTH;
   column.cx = 100;

@@ -26,7 +26,8 @@ struct ListEvent {
 // with its label where it has one. A check set by the program sends nothing.
 class ListViewRows : public CheckListRows {
  public:
-  explicit ListViewRows(HWND list);
+  // `checkBoxes` false for a list whose rows only open something (the start page).
+  explicit ListViewRows(HWND list, bool checkBoxes = true);
 
   void ResetContent() override;
   using CheckListRows::AddRow;

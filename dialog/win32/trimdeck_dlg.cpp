@@ -12,6 +12,7 @@
 #include "dialog/dialog_templates.h"
 #include "dialog/dropped_files.h"
 #include "dialog/menu_bar.h"
+#include "dialog/start_page.h"
 #include "dialog/win32/win32_text.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
@@ -75,6 +76,8 @@ void AppendEntries(HMENU menu, const std::vector<MenuEntry>& entries, UINT first
 }
 // Posted at the end of WM_INITDIALOG: the file named at start loads once the window is shown.
 constexpr UINT kLoadFileAtStart = WM_APP + 1;
+// The timer of a click on a start row, which opens it once the time of a double click passed.
+constexpr UINT_PTR kStartRowTimer = 1;
 
 INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
@@ -336,6 +339,12 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<INT_PTR>(m_hIcon);
+    case WM_TIMER:
+      if (wParam == kStartRowTimer) {
+        ::KillTimer(m_hwnd, kStartRowTimer);
+        OpenStartRow(std::exchange(m_clickedStartRow, -1));
+      }
+      return TRUE;
     case kLoadFileAtStart:
       if (!m_fileAtStart.empty()) OpenFile(std::exchange(m_fileAtStart, {}));
       return TRUE;
@@ -369,6 +378,7 @@ BOOL CtrimdeckDlg::OnInitDialog() {
   m_menuList = std::make_unique<ListBoxRows>(::GetDlgItem(m_hwnd, IDC_MENU_LIST));
   m_menuList->AttachTips(m_hwnd);
   m_itemList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_ITEM_LIST));
+  m_startList = std::make_unique<ListViewRows>(::GetDlgItem(m_hwnd, IDC_START_LIST), false);
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, *m_services.messages,
       *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
@@ -419,11 +429,42 @@ BOOL CtrimdeckDlg::OnInitDialog() {
     }
   }
   RestoreSize();
+  FillStartPage();
+  ShowTitle();
   ::PostMessageW(m_hwnd, kLoadFileAtStart, 0, 0);
   // The focus starts where the work does: in the filter box, first in tab order.
   ::SendMessageW(m_hwnd, WM_NEXTDLGCTL,
                  reinterpret_cast<WPARAM>(::GetDlgItem(m_hwnd, IDC_FILTER_EDIT)), TRUE);
   return FALSE;
+}
+
+void CtrimdeckDlg::FillStartPage() {
+  m_startRows = StartPageRows(
+      m_logic->InstalledPackages(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT)))));
+  m_startList->ResetContent();
+  for (const MenuEntry& row : m_startRows) {
+    m_startList->AddRow(row.text, false);
+    if (!row.enabled) m_startList->SetRowAvailable(m_startList->RowCount() - 1, false, {});
+  }
+}
+
+void CtrimdeckDlg::OnStartRowClicked(int row) {
+  if (m_clickedStartRow >= 0) return;
+  m_clickedStartRow = row;
+  ::SetTimer(m_hwnd, kStartRowTimer, ::GetDoubleClickTime(), nullptr);
+}
+
+void CtrimdeckDlg::OpenStartRow(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= m_startRows.size() ||
+      !m_startRows[static_cast<std::size_t>(row)].enabled || !m_logic->filePath().empty()) {
+    return;
+  }
+  const MenuEntry entry = m_startRows[static_cast<std::size_t>(row)];
+  RunEntry(entry);
+  // The focus goes where the work goes on: the board list, where the start page stood.
+  if (!m_logic->filePath().empty()) {
+    ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
+  }
 }
 
 std::u16string CtrimdeckDlg::TextOf(int controlId) const {
@@ -497,7 +538,9 @@ void CtrimdeckDlg::OnEnter() {
   // Enter never saves: in the filter it goes to the first board shown, in the folder box it does
   // what Folder does, elsewhere nothing.
   HWND focus = ::GetFocus();
-  if (focus == ::GetDlgItem(m_hwnd, IDC_FILTER_EDIT)) {
+  if (focus == m_startList->hwnd()) {
+    OpenStartRow(m_startList->SelectedRow());
+  } else if (focus == ::GetDlgItem(m_hwnd, IDC_FILTER_EDIT)) {
     if (m_logic->OnFilterEnter()) {
       ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
     }
@@ -515,7 +558,10 @@ void CtrimdeckDlg::OnCancel() {
     if (::GetWindowTextLengthW(filter) > 0) {
       ::SetWindowTextW(filter, L"");
     } else {
-      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
+      // The board list, or the start page that stands in its place.
+      HWND next =
+          ::IsWindowVisible(m_boardList->hwnd()) ? m_boardList->hwnd() : m_startList->hwnd();
+      ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
     }
     return;
   }
@@ -548,6 +594,23 @@ LRESULT CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
     m_menuTip = Wide(m_menuList->TipAt(at));
     tip.lpszText = m_menuTip.data();
     tip.hinst = nullptr;
+    return 0;
+  }
+  if (header.idFrom == IDC_START_LIST) {
+    // A click on a row opens it, once the time of a double click passed; a double click and
+    // Enter (LVN_ITEMACTIVATE) at once.
+    const auto& activate = *reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+    const auto rowAt = [this](int index) {
+      for (int r = 0; index >= 0 && r < m_startList->RowCount(); ++r) {
+        if (m_startList->ViewIndex(r) == index) return r;
+      }
+      return -1;
+    };
+    if (header.code == NM_CLICK && activate.iItem >= 0) OnStartRowClicked(rowAt(activate.iItem));
+    if (header.code == LVN_ITEMACTIVATE) OpenStartRow(rowAt(activate.iItem));
+    if (header.code == NM_CUSTOMDRAW) {
+      return m_startList->OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(lParam));
+    }
     return 0;
   }
   if (header.idFrom == IDC_BOARD_LIST || header.idFrom == IDC_ITEM_LIST) {
@@ -728,6 +791,7 @@ void CtrimdeckDlg::OnSize() {
   ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   m_boardList->FitColumn();
   m_itemList->FitColumn();
+  m_startList->FitColumn();
 }
 
 void CtrimdeckDlg::RestoreSize() {
@@ -763,9 +827,16 @@ void CtrimdeckDlg::KeepSize() {
 
 void CtrimdeckDlg::ShowTitle() {
   if (m_hwnd == nullptr) return;
-  // The instruction says how to open a file, until one is open.
-  ::ShowWindow(::GetDlgItem(m_hwnd, IDC_INSTRUCTION),
-               m_logic->filePath().empty() ? SW_SHOW : SW_HIDE);
+  // The instruction and the start page say how to open a file, until one is open; the lists then
+  // take their place.
+  const bool fileOpen = !m_logic->filePath().empty();
+  for (const ControlTemplate& control : MainDialogTemplate().controls) {
+    if (const std::optional<bool> shows = ControlShows(control.id, fileOpen)) {
+      HWND child = ::GetDlgItem(m_hwnd, control.id);
+      const bool visible = (::GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
+      if (visible != *shows) ::ShowWindow(child, *shows ? SW_SHOW : SW_HIDE);
+    }
+  }
   const std::wstring title = Wide(m_logic->WindowTitle(DialogLogic::ModifiedMark::Asterisk));
   // Set only when it changes: each change of a check ends here.
   wchar_t shown[1024] = {};

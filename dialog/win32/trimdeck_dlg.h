@@ -65,6 +65,7 @@ class CtrimdeckDlg {
   [[nodiscard]] ListViewRows& boards() { return *m_boardList; }
   [[nodiscard]] ListBoxRows& menus() { return *m_menuList; }
   [[nodiscard]] ListViewRows& items() { return *m_itemList; }
+  [[nodiscard]] ListViewRows& startPage() { return *m_startList; }
   // Whether the dialog ended (Close, Escape, the close box), and with what.
   [[nodiscard]] bool ended() const { return m_ended; }
 
@@ -88,6 +89,12 @@ class CtrimdeckDlg {
   // Close, Escape, the close box: asks first when checks differ from the file's.
   void OnClose();
   void OnOpen();
+  // The start page's rows, the installed packages. A click on one opens it once the time of a
+  // double click has passed (so that its second click does not land on the board list, which
+  // takes the start page's place); a double click and Enter open it at once.
+  void FillStartPage();
+  void OnStartRowClicked(int row);
+  void OpenStartRow(int row);
   void RunEntry(const MenuEntry& entry);
   void End(INT_PTR result);
   void ShowTitle();
@@ -111,7 +118,10 @@ class CtrimdeckDlg {
   std::unique_ptr<ListBoxRows> m_menuList;
   std::wstring m_menuTip;  // the text of the menu list's tip while it is shown
   std::unique_ptr<ListViewRows> m_itemList;
-  std::unique_ptr<DialogLogic> m_logic;              // made once the lists exist
+  std::unique_ptr<ListViewRows> m_startList;
+  std::vector<MenuEntry> m_startRows;
+  int m_clickedStartRow = -1;            // waiting for the time of a double click to pass
+  std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
   std::vector<std::vector<MenuEntry>> m_barEntries;  // each bar menu's, as it was last filled
   std::filesystem::path m_fileAtStart;
   SIZE m_templateSize{};  // the client area as the template makes it

@@ -24,6 +24,7 @@
 #include "dialog/qt/list_rows_model.h"
 #include "dialog/qt/qt_text.h"
 #include "dialog/questions.h"
+#include "dialog/start_page.h"
 #include "platform/errors.h"
 #include "res/resource.h"
 #include "tests/board_fixtures.h"
@@ -121,8 +122,8 @@ class MainDialogTest : public QObject {
   std::unique_ptr<QTemporaryDir> m_dir;
   std::unique_ptr<DialogUnderTest> m_ui;
 
-  // A place of the window outside the lists, which stays shown: the board list's label.
-  QLabel* label() { return &m_ui->Control<QLabel>(IDC_BOARD_LABEL); }
+  // A place of the window outside the lists, which always shows: the folder box's label.
+  QLabel* label() { return &m_ui->Control<QLabel>(IDC_FOLDER_LABEL); }
   QString Fixture(const QByteArray& bytes) {
     const QString path = m_dir->filePath(QStringLiteral("boards.txt"));
     WriteAll(path, bytes);
@@ -194,6 +195,73 @@ class MainDialogTest : public QObject {
     QVERIFY(!m_ui->boards().acceptDrops());
     QVERIFY(!m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).acceptDrops());
     QVERIFY(m_ui->messages.messages.empty());
+  }
+
+  // With no file open, the lists' place shows the installed packages; one click opens one (once
+  // the time of a double click has passed, so that a double click opens it once and checks
+  // nothing), Enter opens the current one at once, and the lists then stand in its place.
+  void theStartPageOpensAnInstalledPackageWithOneClick() {
+    // The data folder named, as the IDE's settings would: the IDE of this machine's own folder
+    // (Debian's /usr/share/arduino) is not looked in then.
+    const QString data = m_home.filePath(QStringLiteral(".arduino15"));
+    QVERIFY(QDir().mkpath(data));
+    qputenv("ARDUINO_DIRECTORIES_DATA", QFile::encodeName(data));
+    const auto removeData = qScopeGuard([&] {
+      qunsetenv("ARDUINO_DIRECTORIES_DATA");
+      QDir(data).removeRecursively();
+    });
+    m_ui.reset();
+    m_ui = std::make_unique<DialogUnderTest>();
+    auto* start = &m_ui->Control<ListBox>(IDC_START_LIST);
+    QVERIFY(start->isVisible());
+    QVERIFY(!m_ui->boards().isVisible() && !m_ui->menus().isVisible());
+    QCOMPARE(start->accessibleName(), QStringLiteral("Installed packages"));
+    // Nothing installed in this home: the one row says what to do, and a click opens nothing.
+    QCOMPARE(ShownTexts(*start), QStringList{ToQString(kNoInstalledPackages)});
+    QTest::mouseClick(start->viewport(), Qt::LeftButton, {}, RowTextPoint(*start, 0));
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(m_ui->dialog().filePath().empty());
+
+    const QString release =
+        m_home.filePath(QStringLiteral(".arduino15/packages/acme/hardware/avr/1.2.0"));
+    QVERIFY(QDir().mkpath(release));
+    WriteAll(release + QStringLiteral("/boards.txt"), kFixture);
+    WriteAll(release + QStringLiteral("/platform.txt"), "name=Acme AVR Boards\nversion=1.2.0\n");
+    const QString copy =
+        m_home.filePath(QStringLiteral(".arduino15/packages/acme/hardware/avr/1.1.0"));
+    QVERIFY(QDir().mkpath(copy));
+    WriteAll(copy + QStringLiteral("/boards.txt"), kFixture);
+    WriteAll(copy + QStringLiteral("/boards.txt.original"), kFixture);
+    WriteAll(copy + QStringLiteral("/platform.txt"), "name=Acme AVR Boards\nversion=1.1.0\n");
+    for (const auto& [how, click] :
+         std::initializer_list<std::pair<const char*, std::function<void(ListBox&)>>>{
+             {"a click", [](ListBox& list) { ClickRowText(list, 0); }},
+             {"a double click",
+              [](ListBox& list) {
+                QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, RowTextPoint(list, 0));
+              }},
+             {"Enter", [](ListBox& list) {
+                list.setFocus(Qt::TabFocusReason);
+                QTest::keyClick(&list, Qt::Key_Home);
+                QTest::keyClick(&list, Qt::Key_Return);
+              }}}) {
+      m_ui.reset();
+      m_ui = std::make_unique<DialogUnderTest>();
+      start = &m_ui->Control<ListBox>(IDC_START_LIST);
+      QCOMPARE(ShownTexts(*start),
+               (QStringList{QStringLiteral("Acme AVR Boards 1.1.0 \u2014 trimmed"),
+                            QStringLiteral("Acme AVR Boards 1.2.0")}));
+      click(*start);
+      QTRY_COMPARE_WITH_TIMEOUT(m_ui->boards().RowCount(), 2, 2000);
+      QVERIFY2(m_ui->dialog().filePath() == ToPath(copy + QStringLiteral("/boards.txt")), how);
+      QVERIFY2(!start->isVisible() && m_ui->boards().isVisible() && m_ui->items().isVisible(), how);
+      QVERIFY2(!m_ui->Control<QLabel>(IDC_INSTRUCTION).isVisible(), how);
+      QCOMPARE(QApplication::focusWidget(), &m_ui->boards());
+      // Nothing was checked by the clicks that opened it.
+      QTest::qWait(QApplication::doubleClickInterval() + 100);
+      QCOMPARE(Checks(m_ui->boards()), (QList<int>{1, 0}));
+      QVERIFY2(!m_ui->Control<QPushButton>(IDC_SAVE_BUTTON).isEnabled(), how);
+    }
   }
 
   // Tab follows the layout from the filter box, where the focus starts, by real Tab keys; Save

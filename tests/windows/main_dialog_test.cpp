@@ -16,6 +16,7 @@
 #include "catalogue/board_table.h"
 #include "dialog/dialog_templates.h"
 #include "dialog/questions.h"
+#include "dialog/start_page.h"
 #include "dialog/win32/message_boxes.h"
 #include "dialog/win32/trimdeck_dlg.h"
 #include "dialog/win32/win32_text.h"
@@ -131,9 +132,9 @@ TEST_F(Win32DialogTest, TheWindowAtStart) {
   EXPECT_TRUE(::IsWindowVisible(Control(IDC_INSTRUCTION)));
   // Each box and list follows the label that names it, as screen readers (MSAA) look for it.
   for (const auto& [id, label] :
-       {std::pair{IDC_FILTER_EDIT, L"Fi&lter:"}, std::pair{IDC_BOARD_LIST, L"&Boards:"},
-        std::pair{IDC_MENU_LIST, L"&Menus:"}, std::pair{IDC_ITEM_LIST, L"&Items:"},
-        std::pair{IDC_FOLDER_EDIT, L"Packages f&older:"}}) {
+       {std::pair{IDC_FILTER_EDIT, L"Fi&lter:"}, std::pair{IDC_START_LIST, L"Installed &packages:"},
+        std::pair{IDC_BOARD_LIST, L"&Boards:"}, std::pair{IDC_MENU_LIST, L"&Menus:"},
+        std::pair{IDC_ITEM_LIST, L"&Items:"}, std::pair{IDC_FOLDER_EDIT, L"Packages f&older:"}}) {
     HWND before = ::GetWindow(Control(id), GW_HWNDPREV);
     wchar_t className[16] = {}, text[64] = {};
     ::GetClassNameW(before, className, 16);
@@ -190,7 +191,7 @@ TEST_F(Win32DialogTest, TheResourceDialogIsTheSharedTemplate) {
   HWND previous = Control(IDCANCEL);
   for (const ControlTemplate& control : shared.controls) {
     if (control.id == IDC_STATIC || control.id == IDCANCEL ||
-        control.kind == ControlKind::StaticText) {
+        control.kind == ControlKind::StaticText || control.id == IDC_START_LIST) {
       continue;
     }
     EXPECT_EQ(::GetNextDlgTabItem(hwnd, previous, FALSE), Control(control.id)) << control.id;
@@ -207,6 +208,70 @@ TEST_F(Win32DialogTest, TheResourceDialogIsTheSharedTemplate) {
   EXPECT_EQ(order, (std::vector<int>{IDC_FILTER_EDIT, IDC_BOARD_LIST, IDC_MENU_LIST, IDC_ITEM_LIST,
                                      IDC_FOLDER_EDIT, IDC_FOLDER_BUTTON, IDC_SAVE_BUTTON,
                                      IDC_CANCEL, IDC_FILTER_EDIT}));
+}
+
+// With no file open, the lists' place shows the installed packages; a click opens one once the
+// time of a double click has passed, a double click and Enter at once, and the lists then stand
+// in its place with nothing checked by the clicks.
+TEST_F(Win32DialogTest, TheStartPageOpensAnInstalledPackageWithOneClick) {
+  EXPECT_TRUE(::IsWindowVisible(Control(IDC_START_LIST)));
+  EXPECT_FALSE(::IsWindowVisible(Control(IDC_BOARD_LIST)));
+  EXPECT_FALSE(::IsWindowVisible(Control(IDC_MENU_LIST)));
+  ASSERT_EQ(dialog->startPage().RowCount(), 1);
+  EXPECT_EQ(dialog->startPage().Text(0), kNoInstalledPackages) << "nothing installed here";
+  ClickText(dialog->startPage(), 0);
+  ::Sleep(::GetDoubleClickTime() + 100);
+  Pump(hwnd);
+  EXPECT_EQ(dialog->table()->boardCount(), 0) << "the row only says what to do";
+
+  const fs::path release = dir / "data" / "packages" / "acme" / "hardware" / "avr" / "1.2.0";
+  fs::create_directories(release);
+  test::WriteFile(release / "boards.txt", kFixture);
+  test::WriteFile(release / "platform.txt", "name=Acme AVR Boards\nversion=1.2.0\n");
+  test::SetEnvironment("ARDUINO_DIRECTORIES_DATA", dir / "data");
+  const std::vector<std::pair<const char*, std::function<void(ListViewRows&)>>> ways{
+      {"a click", [&](ListViewRows& list) { ClickText(list, 0); }},
+      {"a double click",
+       [&](ListViewRows& list) {
+         const POINT at = RowPoint(list, 0, false);
+         const LPARAM where = MAKELPARAM(at.x, at.y);
+         Click(list.hwnd(), at);
+         ::PostMessageW(list.hwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+         ::PostMessageW(list.hwnd(), WM_LBUTTONUP, 0, where);
+         Pump(hwnd);
+       }},
+      {"Enter", [&](ListViewRows& list) {
+         ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list.hwnd()), TRUE);
+         list.SelectRow(0);
+         Key(list.hwnd(), VK_RETURN);
+         Pump(hwnd);
+       }}};
+  for (const auto& [how, open] : ways) {
+    SCOPED_TRACE(how);
+    dialog = std::make_unique<CtrimdeckDlg>(services);
+    ASSERT_NE(dialog->Create(), nullptr);
+    hwnd = dialog->hwnd();
+    g_keysTo = dialog.get();
+    Pump(hwnd);
+    ASSERT_EQ(dialog->startPage().RowCount(), 1);
+    EXPECT_EQ(dialog->startPage().Text(0), u"Acme AVR Boards 1.2.0");
+    open(dialog->startPage());
+    for (int waited = 0; dialog->table()->boardCount() == 0 && waited < 30; ++waited) {
+      ::Sleep(100);
+      Pump(hwnd);
+    }
+    ASSERT_EQ(dialog->boards().RowCount(), 2);
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_START_LIST)));
+    EXPECT_TRUE(::IsWindowVisible(Control(IDC_BOARD_LIST)));
+    EXPECT_TRUE(::IsWindowVisible(Control(IDC_ITEM_LIST)));
+    EXPECT_FALSE(::IsWindowVisible(Control(IDC_INSTRUCTION)));
+    EXPECT_EQ(::GetFocus(), dialog->boards().hwnd());
+    ::Sleep(::GetDoubleClickTime() + 100);
+    Pump(hwnd);
+    EXPECT_EQ(Checks(dialog->boards()), (std::vector<int>{1, 0}));
+    EXPECT_FALSE(::IsWindowEnabled(Control(IDC_SAVE_BUTTON)));
+  }
+  ::SetEnvironmentVariableW(L"ARDUINO_DIRECTORIES_DATA", nullptr);
 }
 
 TEST_F(Win32DialogTest, ADropOfSeveralFilesLoadsTheLastWithNothingSelected) {

@@ -1,0 +1,44 @@
+#include "dialog/start_page.h"
+
+#include "res/resource.h"
+
+namespace trimdeck {
+
+std::vector<MenuEntry> StartPageRows(const std::vector<InstalledPackageState>& packages) {
+  std::vector<MenuEntry> rows;
+  for (const InstalledPackageState& package : packages) {
+    MenuEntry row;
+    row.text = InstalledPackageEntryText(package, packages);
+    row.command = MenuCommand::OpenInstalled;
+    row.file = package.package.boardsFile;
+    rows.push_back(std::move(row));
+  }
+  if (rows.empty()) {
+    MenuEntry none;
+    none.text = kNoInstalledPackages;
+    none.command = MenuCommand::OpenInstalled;
+    none.enabled = false;
+    rows.push_back(std::move(none));
+  }
+  return rows;
+}
+
+std::optional<bool> ControlShows(int id, bool fileOpen) {
+  switch (id) {
+    case IDC_INSTRUCTION:
+    case IDC_START_LABEL:
+    case IDC_START_LIST:
+      return !fileOpen;
+    case IDC_BOARD_LABEL:
+    case IDC_BOARD_LIST:
+    case IDC_MENU_LABEL:
+    case IDC_MENU_LIST:
+    case IDC_ITEM_LABEL:
+    case IDC_ITEM_LIST:
+      return fileOpen;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace trimdeck
