@@ -22,8 +22,9 @@ constexpr ControlTemplate kMainControls[] = {
     {IDC_BOARD_LABEL, ControlKind::StaticText, u"&Boards:", {6, 27, 162, 8}},
     {IDC_BOARD_LIST, ControlKind::CheckListBox, u"", {6, 36, 162, 226}},
     {IDC_MENU_LABEL, ControlKind::StaticText, u"&Menus:", {174, 14, 162, 8}},
-    {IDC_MENU_LIST, ControlKind::PlainListBox, u"", {174, 23, 162, 108}},
-    {IDC_ITEM_LABEL, ControlKind::StaticText, u"&Items:", {174, 133, 162, 8}},
+    {IDC_MENU_LIST, ControlKind::PlainListBox, u"", {174, 23, 162, 106}},
+    // The gap above is the splitter between the menu and item lists.
+    {IDC_ITEM_LABEL, ControlKind::StaticText, u"&Items:", {174, 134, 162, 8}},
     {IDC_ITEM_LIST, ControlKind::CheckListBox, u"", {174, 142, 162, 120}},
     {IDC_FOLDER_LABEL, ControlKind::StaticText, u"Packages f&older:", {6, 270, 62, 8}},
     {IDC_FOLDER_EDIT, ControlKind::SingleLineEdit, u"", {70, 268, 104, 12}},

@@ -1,13 +1,34 @@
 #include "dialog/grow_layout.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "res/resource.h"
 
 namespace trimdeck {
+namespace {
 
-PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
-  const int left = dx / 2;      // the extra width of the left column
-  const int right = dx - left;  // and of the right one
-  const int top = dy / 2;       // the extra height of the menu list
+std::optional<PixelRect> PlaceOf(const TemplatePlaces& places, int id) {
+  for (const auto& [placed, rect] : places) {
+    if (placed == id) return rect;
+  }
+  return std::nullopt;
+}
+
+// The control's place in the grown window, where `places` has it.
+std::optional<PixelRect> GrownPlace(const TemplatePlaces& places, int id, int dx, int dy,
+                                    PaneSplit split) {
+  const std::optional<PixelRect> base = PlaceOf(places, id);
+  if (!base) return std::nullopt;
+  return GrownRect(id, *base, dx, dy, split);
+}
+
+}  // namespace
+
+PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy, PaneSplit split) {
+  const int left = dx / 2 + split.columns;  // the extra width of the left column
+  const int right = dx - left;              // and of the right one
+  const int top = dy / 2 + split.rows;      // the extra height of the menu list
   PixelRect r = base;
   switch (controlId) {
     case IDC_INSTRUCTION:
@@ -54,14 +75,15 @@ PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
       r.x += dx;
       r.y += dy;
       break;
-    // The folder box grows with the left column; where the window is less than the template's
-    // size, it gives up the whole width, so that Folder keeps clear of Save.
+    // The folder box grows with the left column's share, never with the splitter, so that Folder
+    // keeps clear of Save; where the window is less than the template's size, it gives up the
+    // whole width.
     case IDC_FOLDER_EDIT:
       r.y += dy;
-      r.width += dx < 0 ? dx : left;
+      r.width += dx < 0 ? dx : dx / 2;
       break;
     case IDC_FOLDER_BUTTON:
-      r.x += dx < 0 ? dx : left;
+      r.x += dx < 0 ? dx : dx / 2;
       r.y += dy;
       break;
     case IDC_STATUS_TEXT:
@@ -72,6 +94,52 @@ PixelRect GrownRect(int controlId, PixelRect base, int dx, int dy) {
       break;
   }
   return r;
+}
+
+PixelRect SplitterRect(Splitter splitter, const TemplatePlaces& places, int dx, int dy,
+                       PaneSplit split) {
+  const auto boards = GrownPlace(places, IDC_BOARD_LIST, dx, dy, split);
+  const auto menuLabel = GrownPlace(places, IDC_MENU_LABEL, dx, dy, split);
+  const auto menus = GrownPlace(places, IDC_MENU_LIST, dx, dy, split);
+  const auto itemLabel = GrownPlace(places, IDC_ITEM_LABEL, dx, dy, split);
+  if (!boards || !menuLabel || !menus || !itemLabel) return {};
+  switch (splitter) {
+    case Splitter::Columns: {
+      const int x = boards->x + boards->width;
+      return {x, menuLabel->y, menus->x - x, boards->y + boards->height - menuLabel->y};
+    }
+    case Splitter::Rows: {
+      const int y = menus->y + menus->height;
+      return {menus->x, y, menus->width, itemLabel->y - y};
+    }
+    case Splitter::None:
+      break;
+  }
+  return {};
+}
+
+Splitter SplitterAt(int x, int y, const TemplatePlaces& places, int dx, int dy, PaneSplit split) {
+  for (const Splitter splitter : {Splitter::Columns, Splitter::Rows}) {
+    const PixelRect r = SplitterRect(splitter, places, dx, dy, split);
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return splitter;
+  }
+  return Splitter::None;
+}
+
+PaneSplit FittedSplit(PaneSplit wanted, const TemplatePlaces& places, int dx, int dy, int least) {
+  const auto boards = PlaceOf(places, IDC_BOARD_LIST);
+  const auto menus = PlaceOf(places, IDC_MENU_LIST);
+  const auto items = PlaceOf(places, IDC_ITEM_LIST);
+  if (!boards || !menus || !items) return {};
+  // A pane keeps `least`, or what it has without the split where that is less already.
+  const auto fit = [least](int moved, int first, int second) {
+    return std::clamp(moved, std::min(0, least - first), std::max(0, second - least));
+  };
+  const int left = boards->width + dx / 2;
+  const int right = menus->width + (dx - dx / 2);
+  const int top = menus->height + dy / 2;
+  const int bottom = items->height + (dy - dy / 2);
+  return {fit(wanted.columns, left, right), fit(wanted.rows, top, bottom)};
 }
 
 }  // namespace trimdeck

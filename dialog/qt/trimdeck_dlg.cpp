@@ -36,6 +36,7 @@
 #include "dialog/qt/message_boxes.h"
 #include "dialog/qt/qt_drop.h"
 #include "dialog/qt/qt_text.h"
+#include "dialog/qt/splitter_handle.h"
 #include "dialog/questions.h"
 #include "dialog/start_page.h"
 #include "platform/file_system.h"
@@ -125,13 +126,28 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   // The template's size is the first and the least; the window grows, and the lists take the room.
   m_templateSize = size() + QSize(0, menuHeight);
   for (const TemplateControl& control : m_controls) {
-    m_templateRects.emplace_back(control.id, control.widget->geometry().translated(0, menuHeight));
+    const QRect placed = control.widget->geometry().translated(0, menuHeight);
+    m_templateRects.emplace_back(
+        control.id, PixelRect{placed.x(), placed.y(), placed.width(), placed.height()});
   }
   resize(m_templateSize);
   setMinimumSize(LeastSize());
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   setSizeGripEnabled(true);
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  // The splitters, in the gaps between the panes; where the user left them last time.
+  m_columnsHandle = new SplitterHandle(Qt::Horizontal, this);
+  m_rowsHandle = new SplitterHandle(Qt::Vertical, this);
+  m_columnsHandle->setObjectName(QStringLiteral("columnsSplitter"));
+  m_rowsHandle->setObjectName(QStringLiteral("rowsSplitter"));
+  for (const auto& [handle, splitter] :
+       {std::pair{m_columnsHandle, Splitter::Columns}, std::pair{m_rowsHandle, Splitter::Rows}}) {
+    connect(handle, &SplitterHandle::pressed, this, [this] { m_splitAtPress = m_split; });
+    connect(handle, &SplitterHandle::dragged, this,
+            [this, which = splitter](QPoint moved) { OnSplitterDragged(which, moved); });
+  }
+  const QPoint split = WindowSettings().value(QStringLiteral("window/split")).toPoint();
+  m_split = {split.x(), split.y()};
   const QSize kept = WindowSettings().value(QStringLiteral("window/size")).toSize();
   // A size kept on a bigger screen, or at another scaling, is made to fit this one.
   if (kept.isValid()) resize(kept.expandedTo(minimumSize()).boundedTo(Room()));
@@ -400,6 +416,9 @@ void CtrimdeckDlg::ShowTitle() {
       control.widget->setVisible(*shows);
     }
   }
+  // The splitters go with the lists.
+  m_columnsHandle->setVisible(fileOpen);
+  m_rowsHandle->setVisible(fileOpen);
   setWindowTitle(ToQString(m_logic->WindowTitle(DialogLogic::ModifiedMark::QtPlaceholder)));
   setWindowModified(m_logic->CanSave());
 }
@@ -489,6 +508,7 @@ void CtrimdeckDlg::OnOpenFolder() {
 void CtrimdeckDlg::done(int result) {
   WindowSettings().setValue(QStringLiteral("window/size"),
                             isMaximized() ? normalGeometry().size() : size());
+  WindowSettings().setValue(QStringLiteral("window/split"), QPoint(m_split.columns, m_split.rows));
   QDialog::done(result);
   OnDestroy();
 }
@@ -528,16 +548,45 @@ void CtrimdeckDlg::showEvent(QShowEvent* event) {
 
 void CtrimdeckDlg::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  LayOut();
+}
+
+namespace {
+
+// The least width or height that a splitter leaves a list: a sixth of the template's width.
+int LeastPaneRoom(QSize templateSize) {
+  return templateSize.width() / 6;
+}
+
+}  // namespace
+
+void CtrimdeckDlg::LayOut() {
+  if (m_menuBar == nullptr || m_columnsHandle == nullptr) return;
   m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
   // Less than the template's size where the screen is small: the layout then shrinks.
   const int dx = width() - m_templateSize.width();
   const int dy = height() - m_templateSize.height();
+  const PaneSplit split =
+      FittedSplit(m_split, m_templateRects, dx, dy, LeastPaneRoom(m_templateSize));
   for (std::size_t i = 0; i < m_templateRects.size() && i < m_controls.size(); ++i) {
     const auto& [id, rect] = m_templateRects[i];
-    const PixelRect grown =
-        GrownRect(id, {rect.x(), rect.y(), rect.width(), rect.height()}, dx, dy);
+    const PixelRect grown = GrownRect(id, rect, dx, dy, split);
     m_controls[i].widget->setGeometry(grown.x, grown.y, grown.width, grown.height);
   }
+  for (const auto& [handle, splitter] :
+       {std::pair{m_columnsHandle, Splitter::Columns}, std::pair{m_rowsHandle, Splitter::Rows}}) {
+    const PixelRect gap = SplitterRect(splitter, m_templateRects, dx, dy, split);
+    handle->setGeometry(gap.x, gap.y, gap.width, gap.height);
+  }
+}
+
+void CtrimdeckDlg::OnSplitterDragged(Splitter splitter, QPoint moved) {
+  PaneSplit wanted = m_splitAtPress;
+  if (splitter == Splitter::Columns) wanted.columns += moved.x();
+  if (splitter == Splitter::Rows) wanted.rows += moved.y();
+  m_split = FittedSplit(wanted, m_templateRects, width() - m_templateSize.width(),
+                        height() - m_templateSize.height(), LeastPaneRoom(m_templateSize));
+  LayOut();
 }
 
 void CtrimdeckDlg::OnOpen() {

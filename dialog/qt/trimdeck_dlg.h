@@ -13,6 +13,7 @@
 #include "dialog/context_menu.h"
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_services.h"
+#include "dialog/grow_layout.h"
 #include "dialog/login_run.h"
 #include "dialog/qt/template_widgets.h"
 #include "platform/file_system.h"
@@ -29,6 +30,7 @@ class BoardTable;
 class FileSystem;
 class FolderOpener;
 class ListBox;
+class SplitterHandle;
 class Questions;
 class SelectionMemory;
 
@@ -68,6 +70,10 @@ class CtrimdeckDlg : public QDialog {
   void dropEvent(QDropEvent* event) override;
   void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Places every control and splitter for the window's size and the split.
+  void LayOut();
+  // A splitter dragged `moved` pixels since the press.
+  void OnSplitterDragged(Splitter splitter, QPoint moved);
   void showEvent(QShowEvent* event) override;
   // Enter presses the button with the focus, and does nothing elsewhere: the dialog has no
   // default button, so that Enter never saves.
@@ -122,9 +128,14 @@ class CtrimdeckDlg : public QDialog {
   QMenuBar* m_menuBar = nullptr;
   // Over the whole window while a file that it would take is dragged over it.
   QWidget* m_dropHighlight = nullptr;
-  QSize m_templateSize;                                // the least size, the template's
-  std::vector<std::pair<int, QRect>> m_templateRects;  // each control's place at that size
-  std::unique_ptr<DialogLogic> m_logic;                // made once the lists exist
+  QSize m_templateSize;            // the least size, the template's
+  TemplatePlaces m_templateRects;  // each control's place at that size
+  // Where the user moved the splitters, and where they stood when the mouse took one.
+  PaneSplit m_split;
+  PaneSplit m_splitAtPress;
+  SplitterHandle* m_columnsHandle = nullptr;
+  SplitterHandle* m_rowsHandle = nullptr;
+  std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
 };
 
 }  // namespace trimdeck

@@ -322,6 +322,29 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize();
       return TRUE;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == m_hwnd && LOWORD(lParam) == HTCLIENT && OnSetCursor()) {
+        ::SetWindowLongPtrW(m_hwnd, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_LBUTTONDOWN:
+      OnSplitterPress({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (m_dragged != Splitter::None) {
+        OnSplitterDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      }
+      return TRUE;
+    case WM_LBUTTONUP:
+      if (m_dragged != Splitter::None) {
+        OnSplitterDrag({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        ::ReleaseCapture();
+      }
+      return TRUE;
+    case WM_CAPTURECHANGED:
+      m_dragged = Splitter::None;
+      return TRUE;
     case WM_GETMINMAXINFO: {
       // The template's size is the least the window has, with the menu bar above it.
       RECT frame{0, 0, m_templateSize.cx, m_templateSize.cy};
@@ -429,6 +452,7 @@ BOOL CtrimdeckDlg::OnInitDialog() {
     }
   }
   RestoreSize();
+  OnSize();  // the kept splitters, also where the size did not change
   FillStartPage();
   ShowTitle();
   ::PostMessageW(m_hwnd, kLoadFileAtStart, 0, 0);
@@ -769,15 +793,72 @@ void CtrimdeckDlg::OnOpen() {
   OpenFile(std::filesystem::path(file));
 }
 
+namespace {
+
+// The least width or height that a splitter leaves a list: a sixth of the template's width.
+int LeastPaneRoom(SIZE templateSize) {
+  return templateSize.cx / 6;
+}
+
+// How much the client area is beyond the template's size.
+SIZE Grown(HWND dialog, SIZE templateSize) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  return {std::max<LONG>(0, client.right - templateSize.cx),
+          std::max<LONG>(0, client.bottom - templateSize.cy)};
+}
+
+}  // namespace
+
+PaneSplit CtrimdeckDlg::FittedToWindow(PaneSplit wanted) const {
+  const SIZE grown = Grown(m_hwnd, m_templateSize);
+  return FittedSplit(wanted, m_templateRects, grown.cx, grown.cy, LeastPaneRoom(m_templateSize));
+}
+
+Splitter CtrimdeckDlg::SplitterUnder(POINT client) const {
+  // The splitters stand with the lists, once a file is open.
+  if (m_templateRects.empty() || !m_logic || m_logic->filePath().empty()) return Splitter::None;
+  const SIZE grown = Grown(m_hwnd, m_templateSize);
+  return SplitterAt(client.x, client.y, m_templateRects, grown.cx, grown.cy,
+                    FittedToWindow(m_split));
+}
+
+bool CtrimdeckDlg::OnSetCursor() {
+  POINT at{};
+  ::GetCursorPos(&at);
+  ::ScreenToClient(m_hwnd, &at);
+  const Splitter under = m_dragged != Splitter::None ? m_dragged : SplitterUnder(at);
+  if (under == Splitter::None) return false;
+  ::SetCursor(::LoadCursorW(nullptr, under == Splitter::Columns ? IDC_SIZEWE : IDC_SIZENS));
+  return true;
+}
+
+void CtrimdeckDlg::OnSplitterPress(POINT client) {
+  const Splitter under = SplitterUnder(client);
+  if (under == Splitter::None) return;
+  m_dragged = under;
+  m_pressedAt = client;
+  m_splitAtPress = FittedToWindow(m_split);
+  ::SetCapture(m_hwnd);
+}
+
+void CtrimdeckDlg::OnSplitterDrag(POINT client) {
+  PaneSplit wanted = m_splitAtPress;
+  if (m_dragged == Splitter::Columns) wanted.columns += client.x - m_pressedAt.x;
+  if (m_dragged == Splitter::Rows) wanted.rows += client.y - m_pressedAt.y;
+  m_split = FittedToWindow(wanted);
+  OnSize();
+}
+
 void CtrimdeckDlg::OnSize() {
   if (m_templateRects.empty() || ::IsIconic(m_hwnd)) return;
-  RECT client{};
-  ::GetClientRect(m_hwnd, &client);
-  const int dx = std::max<int>(0, client.right - m_templateSize.cx);
-  const int dy = std::max<int>(0, client.bottom - m_templateSize.cy);
+  const SIZE extra = Grown(m_hwnd, m_templateSize);
+  const int dx = extra.cx;
+  const int dy = extra.cy;
+  const PaneSplit split = FittedToWindow(m_split);
   HDWP moves = ::BeginDeferWindowPos(static_cast<int>(m_templateRects.size()));
   for (const auto& [id, rect] : m_templateRects) {
-    const PixelRect grown = GrownRect(id, rect, dx, dy);
+    const PixelRect grown = GrownRect(id, rect, dx, dy, split);
     if (moves != nullptr) {
       // No bits are copied from the old places: a moved button would keep the picture of what
       // stood there (the ghosts that a resize or maximise left under Wine).
@@ -803,6 +884,15 @@ void CtrimdeckDlg::RestoreSize() {
                      RRF_RT_REG_DWORD, nullptr, &height, &size) != ERROR_SUCCESS) {
     return;
   }
+  DWORD columns = 0, rows = 0;
+  size = sizeof(DWORD);
+  if (::RegGetValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"ColumnSplit",
+                     RRF_RT_REG_DWORD, nullptr, &columns, &size) == ERROR_SUCCESS &&
+      ::RegGetValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"RowSplit",
+                     RRF_RT_REG_DWORD, nullptr, &rows, &size) == ERROR_SUCCESS) {
+    // Kept as the bits of a signed number: a splitter moves either way.
+    m_split = {static_cast<int>(columns), static_cast<int>(rows)};
+  }
   // Never below the template's size (WM_GETMINMAXINFO), never beyond the screen's work area.
   RECT work{};
   ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -823,6 +913,12 @@ void CtrimdeckDlg::KeepSize() {
                     &width, sizeof(width));
   ::RegSetKeyValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowHeight", REG_DWORD,
                     &height, sizeof(height));
+  const auto columns = static_cast<DWORD>(m_split.columns);
+  const auto rows = static_cast<DWORD>(m_split.rows);
+  ::RegSetKeyValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"ColumnSplit", REG_DWORD,
+                    &columns, sizeof(columns));
+  ::RegSetKeyValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"RowSplit", REG_DWORD,
+                    &rows, sizeof(rows));
 }
 
 void CtrimdeckDlg::ShowTitle() {

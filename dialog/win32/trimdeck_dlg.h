@@ -82,6 +82,12 @@ class CtrimdeckDlg {
   // A menu of the menu bar opens: it is filled with what can act now.
   void OnInitMenuPopup(HMENU popup);
   void OnSize();
+  // The splitters between the panes: the pointer over one, a press, a drag, the release.
+  [[nodiscard]] Splitter SplitterUnder(POINT client) const;
+  [[nodiscard]] PaneSplit FittedToWindow(PaneSplit wanted) const;
+  bool OnSetCursor();
+  void OnSplitterPress(POINT client);
+  void OnSplitterDrag(POINT client);
   // Escape, Close: Escape in the filter box empties it, and in an empty one goes to the board list.
   // Enter where no button takes it (IDOK).
   void OnEnter();
@@ -124,8 +130,13 @@ class CtrimdeckDlg {
   std::unique_ptr<DialogLogic> m_logic;  // made once the lists exist
   std::vector<std::vector<MenuEntry>> m_barEntries;  // each bar menu's, as it was last filled
   std::filesystem::path m_fileAtStart;
-  SIZE m_templateSize{};  // the client area as the template makes it
-  std::vector<std::pair<int, PixelRect>> m_templateRects;  // each control's place in it
+  SIZE m_templateSize{};           // the client area as the template makes it
+  TemplatePlaces m_templateRects;  // each control's place in it
+  // Where the user moved the splitters; the one the mouse drags, from where, and the split then.
+  PaneSplit m_split;
+  Splitter m_dragged = Splitter::None;
+  POINT m_pressedAt{};
+  PaneSplit m_splitAtPress;
 };
 
 }  // namespace trimdeck

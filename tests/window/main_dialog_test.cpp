@@ -1015,6 +1015,60 @@ class MainDialogTest : public QObject {
     next.reject();
   }
 
+  // A splitter dragged by the mouse gives one pane the room of the other, never all of it, and
+  // stands where it was left at the next start.
+  void theSplittersMoveRoomBetweenThePanesAndAreKept() {
+    QSettings kept(QStringLiteral("trimdeck"), QStringLiteral("trimdeck"));
+    const auto forget = qScopeGuard([&] { kept.remove(QStringLiteral("window/split")); });
+    CtrimdeckDlg& dialog = m_ui->dialog();
+    auto* columns = dialog.findChild<QWidget*>(QStringLiteral("columnsSplitter"));
+    auto* rows = dialog.findChild<QWidget*>(QStringLiteral("rowsSplitter"));
+    QVERIFY(columns != nullptr && rows != nullptr);
+    QVERIFY2(!columns->isVisible(), "no lists, no splitter");
+    m_ui->Drop(Fixture());
+    QVERIFY(columns->isVisible() && rows->isVisible());
+    QCOMPARE(columns->cursor().shape(), Qt::SplitHCursor);
+    QCOMPARE(rows->cursor().shape(), Qt::SplitVCursor);
+    const QRect boards = m_ui->boards().geometry();
+    const QRect menus = m_ui->menus().geometry();
+    const QRect items = m_ui->items().geometry();
+    const auto drag = [&](QWidget* handle, QPoint by) {
+      const QPoint from = handle->geometry().center();
+      QTest::mousePress(&dialog, Qt::LeftButton, {}, from);
+      QTest::mouseMove(&dialog, from + by / 2);
+      QTest::mouseMove(&dialog, from + by);
+      QTest::mouseRelease(&dialog, Qt::LeftButton, {}, from + by);
+    };
+    drag(columns, QPoint(40, 7));
+    QCOMPARE(m_ui->boards().geometry(), boards.adjusted(0, 0, 40, 0));
+    QCOMPARE(m_ui->menus().geometry(), menus.adjusted(40, 0, 0, 0));
+    QCOMPARE(m_ui->items().geometry(), items.adjusted(40, 0, 0, 0));
+    drag(rows, QPoint(9, -30));
+    QCOMPARE(m_ui->menus().geometry(), menus.adjusted(40, 0, 0, -30));
+    QCOMPARE(m_ui->items().geometry(), items.adjusted(40, -30, 0, 0));
+    QCOMPARE(rows->geometry().top(), m_ui->menus().geometry().bottom() + 1);
+    // Dragged as far as the mouse goes, the other pane keeps room to be read.
+    drag(columns, QPoint(dialog.width() - 1 - columns->geometry().center().x(), 0));
+    QVERIFY(m_ui->menus().width() >= dialog.minimumWidth() / 7);
+    QCOMPARE(m_ui->menus().geometry().right(), menus.right());
+    drag(columns, QPoint(-columns->geometry().center().x(), 0));
+    QVERIFY(m_ui->boards().width() >= dialog.minimumWidth() / 7);
+    drag(columns, QPoint(m_ui->menus().x() - menus.x() - 40 + 25, 0));  // back to +25
+    const QRect left = m_ui->boards().geometry();
+    const QRect right = m_ui->items().geometry();
+    dialog.reject();
+
+    CtrimdeckDlg next(
+        DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    next.OpenFile(ToPath(m_dir->filePath(QStringLiteral("boards.txt"))));
+    const auto list = [&next](int id) { return next.findChild<QWidget*>(ControlObjectName(id)); };
+    QCOMPARE(list(IDC_BOARD_LIST)->geometry(), left);
+    QCOMPARE(list(IDC_ITEM_LIST)->geometry(), right);
+    next.reject();
+  }
+
   // Open… starts in the folder box's folder; the installed packages are listed from there too,
   // after those that the IDEs use, named as the IDE names them.
   void openAndTheInstalledPackagesLoadThroughTheSamePathAsADrop() {

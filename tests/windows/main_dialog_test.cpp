@@ -965,6 +965,82 @@ TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
   ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
+// A splitter dragged by the mouse gives one pane the room of the other, never all of it; the
+// pointer over it shows which way it moves; it stands where it was left at the next start.
+TEST_F(Win32DialogTest, TheSplittersMoveRoomBetweenThePanesAndAreKept) {
+  const std::wstring key =
+      L"Software\\trimdeck-split-test-" + std::to_wstring(::GetCurrentProcessId());
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+  services.settingsKey = key;
+  const auto placeOf = [](HWND dialogWindow, int id) {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(dialogWindow, id), &r);
+    ::MapWindowPoints(HWND_DESKTOP, dialogWindow, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  const auto drag = [](HWND window, POINT from, POINT to) {
+    ::PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    ::PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    Pump(window);
+  };
+  RECT boards{}, items{};
+  {
+    CtrimdeckDlg first(services);
+    ASSERT_NE(first.Create(), nullptr);
+    HWND window = first.hwnd();
+    Pump(window);
+    first.OpenFile(Fixture());
+    const RECT boardsBefore = placeOf(window, IDC_BOARD_LIST);
+    const RECT menusBefore = placeOf(window, IDC_MENU_LIST);
+    const RECT itemsBefore = placeOf(window, IDC_ITEM_LIST);
+    const RECT itemLabel = placeOf(window, IDC_ITEM_LABEL);
+    const POINT columnsGap{(boardsBefore.right + menusBefore.left) / 2,
+                           (boardsBefore.top + boardsBefore.bottom) / 2};
+    const POINT rowsGap{(menusBefore.left + menusBefore.right) / 2,
+                        (menusBefore.bottom + itemLabel.top) / 2};
+    for (const auto& [at, shape] :
+         {std::pair{columnsGap, IDC_SIZEWE}, std::pair{rowsGap, IDC_SIZENS}}) {
+      POINT screen = at;
+      ::ClientToScreen(window, &screen);
+      ::SetCursorPos(screen.x, screen.y);
+      ::SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+      EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, shape));
+    }
+    drag(window, columnsGap, {columnsGap.x + 40, columnsGap.y + 5});
+    EXPECT_EQ(placeOf(window, IDC_BOARD_LIST).right, boardsBefore.right + 40);
+    EXPECT_EQ(placeOf(window, IDC_MENU_LIST).left, menusBefore.left + 40);
+    EXPECT_EQ(placeOf(window, IDC_MENU_LIST).right, menusBefore.right) << "the right edge stays";
+    EXPECT_EQ(placeOf(window, IDC_ITEM_LIST).left, itemsBefore.left + 40);
+    drag(window, {rowsGap.x + 40, rowsGap.y}, {rowsGap.x + 40, rowsGap.y - 30});
+    EXPECT_EQ(placeOf(window, IDC_MENU_LIST).bottom, menusBefore.bottom - 30);
+    EXPECT_EQ(placeOf(window, IDC_ITEM_LIST).top, itemsBefore.top - 30);
+    EXPECT_EQ(placeOf(window, IDC_ITEM_LIST).bottom, itemsBefore.bottom) << "the bottom stays";
+    // As far as the mouse goes, the other pane keeps room to be read.
+    const POINT moved{columnsGap.x + 40, columnsGap.y};
+    drag(window, moved, {moved.x + 2000, moved.y});
+    const RECT squeezed = placeOf(window, IDC_MENU_LIST);
+    EXPECT_GT(squeezed.right - squeezed.left, (menusBefore.right - menusBefore.left) / 3);
+    const RECT wide = placeOf(window, IDC_BOARD_LIST);
+    drag(window, {wide.right + 4, moved.y}, {moved.x, moved.y});
+    boards = placeOf(window, IDC_BOARD_LIST);
+    items = placeOf(window, IDC_ITEM_LIST);
+    EXPECT_EQ(boards.right, boardsBefore.right + 40);
+  }
+  {
+    CtrimdeckDlg next(services);
+    ASSERT_NE(next.Create(), nullptr);
+    Pump(next.hwnd());
+    next.OpenFile(Fixture());
+    const RECT keptBoards = placeOf(next.hwnd(), IDC_BOARD_LIST);
+    const RECT keptItems = placeOf(next.hwnd(), IDC_ITEM_LIST);
+    EXPECT_EQ(keptBoards.right, boards.right);
+    EXPECT_EQ(keptItems.top, items.top);
+  }
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
 TEST_F(Win32DialogTest, TheSystemMenusAboutItemOpensTheAboutBox) {
   // The box is modal: a timer of this thread, run inside its loop, reads it and closes it.
   static std::wstring seen;
