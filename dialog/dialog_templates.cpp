@@ -42,7 +42,8 @@ constexpr ControlTemplate kAboutControls[] = {
     {IDC_OK, ControlKind::DefaultPushButton, u"OK", {133, 41, 50, 14}},
 };
 
-constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, u"trimdeck", 339, 298, true, kMainControls};
+constexpr DialogTemplate kMainDialog{IDD_MAIN_DIALOG, u"trimdeck", 339, 298, true,
+                                     kMainControls,   560,         330};
 constexpr DialogTemplate kAboutDialog{IDD_ABOUT_DIALOG, u"About trimdeck", 190, 62, false,
                                       kAboutControls};
 

@@ -31,9 +31,12 @@ struct ControlTemplate {
 struct DialogTemplate {
   int id;
   std::u16string_view caption;
-  int width, height;
+  int width, height;  // the least size, at which every control stands as placed
   bool minimizeBox;
   std::span<const ControlTemplate> controls;
+  // The size of a first start, where the screen has the room: the lists grow from the least size
+  // (GrownRect) until the longest names of a big package show whole.
+  int firstWidth = 0, firstHeight = 0;
 };
 
 [[nodiscard]] const DialogTemplate& MainDialogTemplate();

@@ -150,7 +150,14 @@ CtrimdeckDlg::CtrimdeckDlg(DialogServices services, QWidget* parent)
   m_split = {split.x(), split.y()};
   const QSize kept = WindowSettings().value(QStringLiteral("window/size")).toSize();
   // A size kept on a bigger screen, or at another scaling, is made to fit this one.
-  if (kept.isValid()) resize(kept.expandedTo(minimumSize()).boundedTo(Room()));
+  // A first start is as big as the longest names of a big package want, where the screen has the
+  // room.
+  const DialogTemplate& layout = MainDialogTemplate();
+  const PixelRect first =
+      ToPixels({0, 0, layout.firstWidth, layout.firstHeight}, BaseUnitsOf(font()));
+  const QSize wanted =
+      kept.isValid() ? kept : QSize(first.width, first.height + menuHeight).expandedTo(size());
+  resize(wanted.expandedTo(minimumSize()).boundedTo(Room()));
   DoDataExchange();
   m_logic = std::make_unique<DialogLogic>(
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, shown, *m_services.questions,

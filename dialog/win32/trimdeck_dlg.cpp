@@ -882,7 +882,20 @@ void CtrimdeckDlg::RestoreSize() {
                      RRF_RT_REG_DWORD, nullptr, &width, &size) != ERROR_SUCCESS ||
       ::RegGetValueW(HKEY_CURRENT_USER, m_services.settingsKey.c_str(), L"WindowHeight",
                      RRF_RT_REG_DWORD, nullptr, &height, &size) != ERROR_SUCCESS) {
-    return;
+    // A first start is as big as the longest names of a big package want: the template's first
+    // size, where the screen has the room.
+    const DialogTemplate& layout = MainDialogTemplate();
+    RECT first{0, 0, layout.firstWidth, layout.firstHeight};
+    ::MapDialogRect(m_hwnd, &first);
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    RECT frame{};
+    ::GetWindowRect(m_hwnd, &frame);
+    // The frame, the caption and the menu bar around the client area stay as they are.
+    width = static_cast<DWORD>(std::max<LONG>(first.right, m_templateSize.cx) +
+                               (frame.right - frame.left) - (client.right - client.left));
+    height = static_cast<DWORD>(std::max<LONG>(first.bottom, m_templateSize.cy) +
+                                (frame.bottom - frame.top) - (client.bottom - client.top));
   }
   DWORD columns = 0, rows = 0;
   size = sizeof(DWORD);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -187,7 +189,9 @@ class MainDialogTest : public QObject {
     // The focus starts in the filter box; the instruction says how to begin.
     QCOMPARE(QApplication::focusWidget(), &m_ui->Control<QLineEdit>(IDC_FILTER_EDIT));
     QVERIFY(m_ui->Control<QLabel>(IDC_INSTRUCTION).isVisible());
-    QCOMPARE(dialog.size(), dialog.minimumSize());  // the first size is the template's
+    // The first size is more than the least, for long names, and fits the screen.
+    QVERIFY(dialog.width() > dialog.minimumWidth());
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
     QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     // A file dropped anywhere on the window reaches the dialog, the folder box included.
@@ -997,6 +1001,7 @@ class MainDialogTest : public QObject {
   // The window grows and the lists take the room; its size is kept for the next run.
   void theWindowGrowsAndTheListsTakeTheRoom() {
     CtrimdeckDlg& dialog = m_ui->dialog();
+    dialog.resize(dialog.minimumSize());
     const QSize first = dialog.size();
     const QRect boards = m_ui->boards().geometry();
     const QRect items = m_ui->items().geometry();
@@ -1011,8 +1016,47 @@ class MainDialogTest : public QObject {
     QCOMPARE(next.size(), first + QSize(100, 60));
     // Under trimdeck's own name, beside the remembered selections.
     QVERIFY(QFile::exists(m_home.path() + QStringLiteral("/.config/trimdeck/trimdeck.conf")));
-    next.resize(first);
     next.reject();
+    QSettings(QStringLiteral("trimdeck"), QStringLiteral("trimdeck"))
+        .remove(QStringLiteral("window/size"));
+  }
+
+  // At the first size on a 1366x768 screen, the longest board names of big packages show whole,
+  // with no "…": the ESP family's, arduino-pico's, stm32duino's and ATTinyCore's.
+  void theLongestNamesShowWholeAtTheFirstSize() {
+    TRIMDECK_QSKIP_WITHOUT_CORPUS();
+    if (QGuiApplication::primaryScreen()->size() != QSize(1366, 768)) {
+      QSKIP("needs a 1366x768 screen: runs as window.main_dialog_on_a_laptop");
+    }
+    QSettings kept(QStringLiteral("trimdeck"), QStringLiteral("trimdeck"));
+    kept.remove(QStringLiteral("window"));
+    kept.sync();
+    CtrimdeckDlg dialog(
+        DialogServices{&m_ui->messages, &m_ui->questions, &m_ui->folders, nullptr, {}});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* boards = dialog.findChild<ListBox*>(ControlObjectName(IDC_BOARD_LIST));
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    const int margin =
+        boards->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, boards) + 1;
+    for (const char* folder : {"esp8266__Arduino", "earlephilhower__arduino-pico",
+                               "stm32duino__Arduino_Core_STM32", "SpenceKonde__ATTinyCore__avr"}) {
+      dialog.OpenFile(ToPath(CorpusCopy(folder)));
+      QVERIFY2(boards->RowCount() > 20, folder);
+      for (int row = 0; row < boards->RowCount(); ++row) {
+        const QModelIndex index = boards->model()->index(row, 0);
+        const QString shown = index.data(Qt::DisplayRole).toString();
+        const int room =
+            boards->visualRect(index).right() - boards->CheckBoxRect(row).right() - 3 * margin;
+        QVERIFY2(boards->fontMetrics().horizontalAdvance(shown) <= room,
+                 qPrintable(QStringLiteral("%1: \"%2\" wants %3 pixels of %4")
+                                .arg(QLatin1String(folder), shown)
+                                .arg(boards->fontMetrics().horizontalAdvance(shown))
+                                .arg(room)));
+      }
+    }
+    dialog.reject();
+    kept.remove(QStringLiteral("window"));
   }
 
   // A splitter dragged by the mouse gives one pane the room of the other, never all of it, and

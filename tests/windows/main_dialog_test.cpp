@@ -948,6 +948,12 @@ TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
   {
     CtrimdeckDlg first(services);
     ASSERT_NE(first.Create(), nullptr);
+    // A first start is the template's first size, for long names.
+    RECT client{}, wanted{0, 0, MainDialogTemplate().firstWidth, MainDialogTemplate().firstHeight};
+    ::GetClientRect(first.hwnd(), &client);
+    ::MapDialogRect(first.hwnd(), &wanted);
+    EXPECT_EQ(client.right, wanted.right);
+    EXPECT_EQ(client.bottom, wanted.bottom);
     ::GetWindowRect(first.hwnd(), &frame);
     ::SetWindowPos(first.hwnd(), nullptr, 0, 0, frame.right - frame.left + 120,
                    frame.bottom - frame.top + 60, SWP_NOMOVE | SWP_NOZORDER);
@@ -962,6 +968,41 @@ TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
   }  // it keeps its size too as it goes, before the key is removed
   EXPECT_EQ(kept.right - kept.left, frame.right - frame.left + 120);
   EXPECT_EQ(kept.bottom - kept.top, frame.bottom - frame.top + 60);
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+}
+
+// At the first size, the longest board names of big packages show whole in the board list's
+// column: no "…" for ATTinyCore's, arduino-pico's or stm32duino's.
+TEST_F(Win32DialogTest, TheFirstSizeShowsTheLongestNamesWhole) {
+  TRIMDECK_SKIP_WITHOUT_CORPUS();
+  const std::wstring key =
+      L"Software\\trimdeck-names-test-" + std::to_wstring(::GetCurrentProcessId());
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+  services.settingsKey = key;
+  {
+    CtrimdeckDlg first(services);
+    ASSERT_NE(first.Create(), nullptr);
+    Pump(first.hwnd());
+    for (const char* folder : {"SpenceKonde__ATTinyCore__avr", "earlephilhower__arduino-pico",
+                               "stm32duino__Arduino_Core_STM32", "esp8266__Arduino"}) {
+      SCOPED_TRACE(folder);
+      const fs::path copy = dir / folder / "boards.txt";
+      fs::create_directories(copy.parent_path());
+      test::WriteFile(copy, test::ReadFile(test::CorpusFile(folder)));
+      first.OpenFile(copy);
+      HWND list = first.boards().hwnd();
+      ASSERT_GT(first.boards().RowCount(), 20);
+      for (int index = 0; index < ListView_GetItemCount(list); ++index) {
+        wchar_t text[256] = {};
+        ListView_GetItemText(list, index, 0, text, 256);
+        RECT label{};
+        ListView_GetItemRect(list, index, &label, LVIR_LABEL);
+        // The text and the margins that the list view keeps on both sides of it.
+        EXPECT_LE(ListView_GetStringWidth(list, text) + 12, label.right - label.left)
+            << ToBytes(FromWide(text));
+      }
+    }
+  }
   ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
 }
 
@@ -1021,7 +1062,10 @@ TEST_F(Win32DialogTest, TheSplittersMoveRoomBetweenThePanesAndAreKept) {
     const POINT moved{columnsGap.x + 40, columnsGap.y};
     drag(window, moved, {moved.x + 2000, moved.y});
     const RECT squeezed = placeOf(window, IDC_MENU_LIST);
-    EXPECT_GT(squeezed.right - squeezed.left, (menusBefore.right - menusBefore.left) / 3);
+    // a sixth of the least width, about 56 dialog units
+    RECT least{0, 0, MainDialogTemplate().width, 0};
+    ::MapDialogRect(window, &least);
+    EXPECT_GE(squeezed.right - squeezed.left, least.right / 6);
     const RECT wide = placeOf(window, IDC_BOARD_LIST);
     drag(window, {wide.right + 4, moved.y}, {moved.x, moved.y});
     boards = placeOf(window, IDC_BOARD_LIST);
