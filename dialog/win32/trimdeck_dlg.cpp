@@ -13,6 +13,7 @@
 #include "dialog/dropped_files.h"
 #include "dialog/menu_bar.h"
 #include "dialog/start_page.h"
+#include "dialog/win32/drop_target.h"
 #include "dialog/win32/win32_text.h"
 #include "platform/file_system.h"
 #include "platform/package_folder.h"
@@ -78,6 +79,8 @@ void AppendEntries(HMENU menu, const std::vector<MenuEntry>& entries, UINT first
 constexpr UINT kLoadFileAtStart = WM_APP + 1;
 // The timer of a click on a start row, which opens it once the time of a double click passed.
 constexpr UINT_PTR kStartRowTimer = 1;
+// The pixels of the frame that shows while the window would take what is dragged over it.
+constexpr int kDropFrameWidth = 3;
 
 INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
@@ -375,7 +378,28 @@ INT_PTR CtrimdeckDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       KeepSize();
       if (m_logic) m_logic->OnDestroy();
       ::DragAcceptFiles(m_hwnd, FALSE);
+      if (m_dropTarget) ::RevokeDragDrop(m_hwnd);
+      m_dropTarget = false;
+      if (m_oleStarted) ::OleUninitialize();
+      m_oleStarted = false;
       return FALSE;
+    case WM_PAINT:
+      if (!m_dropHighlighted) return FALSE;
+      {
+        // A frame in the desktop's highlight colour around the inside of the window, in the
+        // margin that the controls leave.
+        PAINTSTRUCT paint{};
+        HDC context = ::BeginPaint(m_hwnd, &paint);
+        RECT inside{};
+        ::GetClientRect(m_hwnd, &inside);
+        HBRUSH frame = ::GetSysColorBrush(COLOR_HIGHLIGHT);
+        for (int i = 0; i < kDropFrameWidth; ++i) {
+          ::FrameRect(context, &inside, frame);
+          ::InflateRect(&inside, -1, -1);
+        }
+        ::EndPaint(m_hwnd, &paint);
+      }
+      return TRUE;
     default:
       return FALSE;
   }
@@ -406,7 +430,22 @@ BOOL CtrimdeckDlg::OnInitDialog() {
       DialogLogic::Lists{*m_boardList, *m_menuList, *m_itemList}, *m_services.messages,
       *m_services.questions, *m_services.files, *m_services.folders, std::move(m_services.newTable),
       m_services.memory, m_services.loginRun);
-  ::DragAcceptFiles(m_hwnd, m_logic->OnInitDialog() ? TRUE : FALSE);
+  if (m_logic->OnInitDialog()) {
+    // Explorer's drags go to the window's drop target, which shows while the window would take
+    // what is dragged over it; without OLE on this thread, drops still come as WM_DROPFILES.
+    m_oleStarted = SUCCEEDED(::OleInitialize(nullptr));
+    auto* target = new DropTarget(
+        [this](const std::vector<DroppedName>& names) {
+          return m_logic->HasTable() && LastLocalFile(names).has_value();
+        },
+        [this](bool on) { ShowDropHighlight(on); },
+        [this](const std::vector<DroppedName>& names) { OnDrop(names); });
+    m_dropTarget = m_oleStarted && SUCCEEDED(::RegisterDragDrop(m_hwnd, target));
+    target->Release();  // the registration holds it
+    ::DragAcceptFiles(m_hwnd, TRUE);
+  } else {
+    ::DragAcceptFiles(m_hwnd, FALSE);
+  }
   m_logic->SetStatusHandler([this](std::u16string_view text) {
     ::SetDlgItemTextW(m_hwnd, IDC_STATUS_TEXT, Wide(std::u16string(text)).c_str());
   });
@@ -672,19 +711,32 @@ LRESULT CtrimdeckDlg::OnNotify(const NMHDR& header, LPARAM lParam) {
 }
 
 void CtrimdeckDlg::OnDropFiles(HDROP drop) {
-  std::vector<DroppedName> names;
-  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    std::wstring name(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
-    name.resize(::DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-    names.emplace_back(std::filesystem::path(name));
-  }
+  const std::vector<DroppedName> names = DroppedNamesOf(drop);
   ::DragFinish(drop);
+  OnDrop(names);
+}
+
+void CtrimdeckDlg::OnDrop(const std::vector<DroppedName>& names) {
   {
     HeldDrawing held{m_boardList->hwnd(), m_itemList->hwnd()};
     m_logic->OnDropFiles(names);
   }
   ShowTitle();
+}
+
+void CtrimdeckDlg::ShowDropHighlight(bool on) {
+  if (m_dropHighlighted == on) return;
+  m_dropHighlighted = on;
+  // Only the margin where the frame is drawn, which no control covers.
+  RECT inside{};
+  ::GetClientRect(m_hwnd, &inside);
+  HRGN margin = ::CreateRectRgnIndirect(&inside);
+  ::InflateRect(&inside, -kDropFrameWidth, -kDropFrameWidth);
+  HRGN middle = ::CreateRectRgnIndirect(&inside);
+  ::CombineRgn(margin, margin, middle, RGN_DIFF);
+  ::RedrawWindow(m_hwnd, nullptr, margin, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  ::DeleteObject(middle);
+  ::DeleteObject(margin);
 }
 
 void CtrimdeckDlg::OnSysCommand(WPARAM) {

@@ -68,6 +68,8 @@ class CtrimdeckDlg {
   [[nodiscard]] ListViewRows& startPage() { return *m_startList; }
   // Whether the dialog ended (Close, Escape, the close box), and with what.
   [[nodiscard]] bool ended() const { return m_ended; }
+  // Whether the window shows that it would take what is dragged over it.
+  [[nodiscard]] bool dropHighlighted() const { return m_dropHighlighted; }
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,6 +79,10 @@ class CtrimdeckDlg {
   // Answers what the notification asks for (the drawing stage of a list), 0 for the rest.
   LRESULT OnNotify(const NMHDR& header, LPARAM lParam);
   void OnDropFiles(HDROP drop);
+  // A drop's names, from the shell's WM_DROPFILES or from the drop target.
+  void OnDrop(const std::vector<DroppedName>& names);
+  // While files that the window would take are dragged over it: a frame around its inside.
+  void ShowDropHighlight(bool on);
   void OnSysCommand(WPARAM command);
   void OnContextMenu(HWND under, POINT screen);
   // A menu of the menu bar opens: it is filled with what can act now.
@@ -118,6 +124,9 @@ class CtrimdeckDlg {
   HWND m_hwnd = nullptr;
   bool m_modal = false;
   bool m_ended = false;
+  bool m_oleStarted = false;  // OleInitialize succeeded for this window, and is undone with it
+  bool m_dropTarget = false;  // the window's drop target is registered
+  bool m_dropHighlighted = false;
   HICON m_hIcon = nullptr;
   HICON m_hSmallIcon = nullptr;
   std::unique_ptr<ListViewRows> m_boardList;

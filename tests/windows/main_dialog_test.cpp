@@ -274,6 +274,60 @@ TEST_F(Win32DialogTest, TheStartPageOpensAnInstalledPackageWithOneClick) {
   ::SetEnvironmentVariableW(L"ARDUINO_DIRECTORIES_DATA", nullptr);
 }
 
+// Files dragged over the window by OLE's own loop, as Explorer drags them: while the window would
+// take them, a frame in the highlight colour shows around its inside, and goes when the drag
+// leaves or drops; what it would not take (no file) shows nothing and loads nothing.
+TEST_F(Win32DialogTest, AFileDraggedOverTheWindowHighlightsIt) {
+  const fs::path path = Fixture();
+  RECT frame{};
+  ::GetWindowRect(hwnd, &frame);
+  const POINT middle{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+  POINT corner{1, 1};
+  ::ClientToScreen(hwnd, &corner);
+  const auto edgeColour = [&] {
+    HDC screen = ::GetDC(nullptr);
+    const COLORREF colour = ::GetPixel(screen, corner.x, corner.y);
+    ::ReleaseDC(nullptr, screen);
+    return colour;
+  };
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  ASSERT_NE(edgeColour(), highlight);
+
+  struct Case {
+    const char* name;
+    std::vector<fs::path> files;
+    bool leaves;  // the pointer goes off the window before the drop
+    bool highlighted, loaded;
+  };
+  for (const Case& c : {Case{"a file dropped", {path}, false, true, true},
+                        Case{"a file dragged away", {path}, true, true, false},
+                        Case{"no file", {}, false, false, false}}) {
+    SCOPED_TRACE(c.name);
+    dialog = std::make_unique<CtrimdeckDlg>(services);
+    ASSERT_NE(dialog->Create(), nullptr);
+    hwnd = dialog->hwnd();
+    g_keysTo = dialog.get();
+    Pump(hwnd);
+    bool shownDuring = false;
+    COLORREF edgeDuring = 0;
+    const DWORD effect = test::DragAndDrop(c.files, middle, [&](int step) {
+      if (step == 3) {
+        shownDuring = dialog->dropHighlighted();
+        edgeDuring = edgeColour();
+        if (c.leaves) ::SetCursorPos(frame.right + 40, frame.bottom + 40);
+      }
+      return step < 5;
+    });
+    Pump(hwnd);
+    EXPECT_EQ(shownDuring, c.highlighted);
+    EXPECT_EQ(edgeDuring == highlight, c.highlighted);
+    EXPECT_FALSE(dialog->dropHighlighted()) << "gone after the drag";
+    EXPECT_NE(edgeColour(), highlight);
+    EXPECT_EQ(effect, c.loaded ? DWORD{DROPEFFECT_COPY} : DWORD{DROPEFFECT_NONE});
+    EXPECT_EQ(dialog->boards().RowCount(), c.loaded ? 2 : 0);
+  }
+}
+
 TEST_F(Win32DialogTest, ADropOfSeveralFilesLoadsTheLastWithNothingSelected) {
   test::WriteFile(dir / "first.txt", "x.name=X\n");
   const fs::path path = Fixture();
