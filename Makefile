@@ -123,6 +123,10 @@ test-windows: windows
 	$(WINE_ENV) $(X_SERVER) bash tests/windows/with_wine_desktop.sh \
 	  $(WINDOWS_BUILD)/tests/trimdeck_win32_window_tests.exe \
 	  ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS) --repeat until-pass:3
+	@# The window's layout, drawing and sizes again at 192 dpi (200 %), on a screen of 2732x1536
+	@# pixels (1366x768 at 200 %), alone: the whole Wine of the folder has that dpi meanwhile.
+	bash tests/windows/at_192_dpi.sh $(WINDOWS_BUILD) \
+	  'Win32DialogTest.TheWindowAtStart:Win32DialogTest.TheResourceDialogIsTheSharedTemplate:Win32DialogTest.TheWindowGrows*:Win32DialogTest.TheSplitters*:Win32DialogTest.TheFirstSize*:Win32DialogTest.AFileDraggedOverTheWindowHighlightsIt'
 	$(MAKE) package-windows
 	cmake -E tar tf $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip | sort | \
 	  diff - <(printf '%s\n' trimdeck-windows-x86_64/ trimdeck-windows-x86_64/LICENSE \

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <regex>
@@ -127,6 +128,12 @@ class Win32DialogTest : public testing::Test {
 };
 
 TEST_F(Win32DialogTest, TheWindowAtStart) {
+  // The run at 200 % says so (tests/windows/at_192_dpi.sh): the dpi is the one it set.
+  if (const char* dpi = std::getenv("TRIMDECK_EXPECT_DPI")) {
+    HDC context = ::GetDC(hwnd);
+    EXPECT_EQ(::GetDeviceCaps(context, LOGPIXELSY), std::atoi(dpi));
+    ::ReleaseDC(hwnd, context);
+  }
   EXPECT_EQ(Title(), u"trimdeck");
   EXPECT_EQ(::GetFocus(), Control(IDC_FILTER_EDIT)) << "the focus starts in the filter box";
   EXPECT_TRUE(::IsWindowVisible(Control(IDC_INSTRUCTION)));
@@ -1121,7 +1128,7 @@ TEST_F(Win32DialogTest, TheSplittersMoveRoomBetweenThePanesAndAreKept) {
     ::MapDialogRect(window, &least);
     EXPECT_GE(squeezed.right - squeezed.left, least.right / 6);
     const RECT wide = placeOf(window, IDC_BOARD_LIST);
-    drag(window, {wide.right + 4, moved.y}, {moved.x, moved.y});
+    drag(window, {(wide.right + squeezed.left) / 2, moved.y}, {moved.x, moved.y});
     boards = placeOf(window, IDC_BOARD_LIST);
     items = placeOf(window, IDC_ITEM_LIST);
     EXPECT_EQ(boards.right, boardsBefore.right + 40);
