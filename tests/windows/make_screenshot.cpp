@@ -64,7 +64,11 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 
-  CtrimdeckDlg dialog;
+  // The window of a first start: the size kept by other runs is not looked at.
+  Win32DialogServices services;
+  services.settingsKey = L"Software\\trimdeck-screenshot";
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, services.settingsKey.c_str());
+  CtrimdeckDlg dialog(services);
   dialog.OpenFile(release / "boards.txt");
   HWND hwnd = dialog.Create();
   if (hwnd == nullptr) {
@@ -75,7 +79,7 @@ int wmain(int argc, wchar_t** argv) {
   test::g_keysTo = &dialog;
   RECT frame{};
   ::GetWindowRect(hwnd, &frame);
-  ::SetWindowPos(hwnd, HWND_TOP, 40, 40, frame.right - frame.left + 160, frame.bottom - frame.top,
+  ::SetWindowPos(hwnd, HWND_TOP, 40, 40, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_SHOWWINDOW);
   test::Pump(hwnd);
   for (const int row : {2, 3, 5, 6, 7}) {
