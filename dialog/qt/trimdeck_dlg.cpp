@@ -208,6 +208,10 @@ void CtrimdeckDlg::ConnectMessageMap() {
     if (m_logic->OnFilterEnter()) m_boardList->setFocus(Qt::OtherFocusReason);
   });
   connect(m_folderEdit, &QLineEdit::returnPressed, this, &CtrimdeckDlg::OnOpenFolder);
+  // A packages folder typed into the box joins the start page's packages.
+  connect(m_folderEdit, &QLineEdit::editingFinished, this, [this] {
+    if (m_logic->filePath().empty()) FillStartPage();
+  });
   connect(m_startList, &QAbstractItemView::clicked, this,
           [this](const QModelIndex& index) { OnStartRowClicked(index.row()); });
   m_startList->installEventFilter(this);

@@ -583,6 +583,10 @@ void CtrimdeckDlg::OnCommand(int id, int code) {
       if (code == BN_CLICKED)
         m_logic->OnOpenFolder(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))));
       break;
+    case IDC_FOLDER_EDIT:
+      // A packages folder typed into the box joins the start page's packages.
+      if (code == EN_KILLFOCUS && m_logic->filePath().empty()) FillStartPage();
+      break;
     case IDC_FILTER_EDIT:
       if (code == EN_CHANGE) {
         HeldDrawing held{m_boardList->hwnd()};

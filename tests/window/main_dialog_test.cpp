@@ -225,6 +225,15 @@ class MainDialogTest : public QObject {
     QTest::mouseClick(start->viewport(), Qt::LeftButton, {}, RowTextPoint(*start, 0));
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     QVERIFY(m_ui->dialog().filePath().empty());
+    // A packages folder typed into the folder box joins them once the box is left.
+    const QString typed = m_dir->filePath(QStringLiteral("packages/tom/hardware/avr/2.0.0"));
+    QVERIFY(QDir().mkpath(typed));
+    WriteAll(typed + QStringLiteral("/boards.txt"), kFixture);
+    auto& folderBox = m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT);
+    folderBox.setFocus(Qt::TabFocusReason);
+    folderBox.setText(m_dir->filePath(QStringLiteral("packages")));
+    QTest::keyClick(&folderBox, Qt::Key_Tab);
+    QCOMPARE(ShownTexts(*start), QStringList{QStringLiteral("avr 2.0.0")});
 
     const QString release =
         m_home.filePath(QStringLiteral(".arduino15/packages/acme/hardware/avr/1.2.0"));

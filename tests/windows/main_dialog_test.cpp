@@ -230,6 +230,16 @@ TEST_F(Win32DialogTest, TheStartPageOpensAnInstalledPackageWithOneClick) {
   ::Sleep(::GetDoubleClickTime() + 100);
   Pump(hwnd);
   EXPECT_EQ(dialog->table()->boardCount(), 0) << "the row only says what to do";
+  // A packages folder typed into the folder box joins them once the box is left.
+  const fs::path typed = dir / "typed" / "packages" / "tom" / "hardware" / "avr" / "2.0.0";
+  fs::create_directories(typed);
+  test::WriteFile(typed / "boards.txt", kFixture);
+  ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(IDC_FOLDER_EDIT)), TRUE);
+  ::SetWindowTextW(Control(IDC_FOLDER_EDIT), (dir / "typed" / "packages").c_str());
+  ::SendMessageW(hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(IDC_FILTER_EDIT)), TRUE);
+  Pump(hwnd);
+  ASSERT_EQ(dialog->startPage().RowCount(), 1);
+  EXPECT_EQ(dialog->startPage().Text(0), u"avr 2.0.0");
 
   const fs::path release = dir / "data" / "packages" / "acme" / "hardware" / "avr" / "1.2.0";
   fs::create_directories(release);
