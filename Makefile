@@ -8,15 +8,16 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 # Build tools and libraries; Qt 6 Widgets with its platform plugins (a desktop's and the headless
-# one the window tests use) and a font; the MinGW resource compiler and the desktop file checker
-# that the tests use on the Windows resources and the installed files; Arduino's own loader of
+# one the window tests use) and a font; the MinGW resource compiler, the desktop file checker and
+# the AppStream validator that the tests use on the Windows resources and the installed files;
+# Arduino's own loader of
 # board packages (arduino-builder), which the tests ask what a trimmed file resolves to, and the
 # Arduino IDE 1.8 (arduino) with a JDK, whose own classes the tests ask what it offers; git, which
 # fetches the corpus of real board files (make corpus) and reads the version of a checkout; groff,
 # which the test of the manual pages renders them with.
 PACKAGES := cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev \
   libyaml-cpp-dev \
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils clang \
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core binutils-mingw-w64-i686 desktop-file-utils appstream clang \
   arduino-builder arduino default-jdk-headless git groff-base
 ICON_PACKAGES := qt6-svg-dev
 # The Debian package: dpkg-shlibdeps (dpkg-dev), which finds its dependencies, and lintian.

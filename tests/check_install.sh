@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks that a desktop finds trimdeck there: the two
-# programs, the .desktop entry and the icons of the hicolor theme; and that man and bash find
-# the manual pages and the completion.
+# programs, the .desktop entry and the icons of the hicolor theme, and the software centres the
+# AppStream metadata; and that man and bash find the manual pages and the completion.
 #   check_install.sh BUILD_DIR PREFIX
 set -euo pipefail
 build=$1 prefix=$2
@@ -27,5 +27,7 @@ for page in trimdeck trimdeck-cli; do
   [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page $page(1)"
 done
 [ -f "$prefix/share/bash-completion/completions/trimdeck-cli" ] || fail "no bash completion"
+bash "$(dirname "$0")/package/check_metainfo.sh" "$prefix/share/metainfo/org.example.trimdeck.metainfo.xml" \
+  "$(dirname "$0")/../CHANGELOG.md" "$prefix/share/applications"
 echo "installed: trimdeck, trimdeck-cli, trimdeck.desktop, 7 PNG icons, the SVG, the licence," \
-  "the manual pages and the bash completion"
+  "the manual pages, the bash completion and the AppStream metadata"

@@ -42,6 +42,7 @@ expected=$(
 ./usr/share/icons/hicolor/scalable/apps/trimdeck.svg
 ./usr/share/man/man1/trimdeck-cli.1.gz
 ./usr/share/man/man1/trimdeck.1.gz
+./usr/share/metainfo/org.example.trimdeck.metainfo.xml
 LIST
 )
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort)
@@ -87,10 +88,12 @@ for page in trimdeck trimdeck-cli; do
     fail "$page.1 does not render"
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
+bash "$(dirname "$0")/check_metainfo.sh" "$root/usr/share/metainfo/org.example.trimdeck.metainfo.xml" \
+  "$(dirname "$0")/../../CHANGELOG.md" "$root/usr/share/applications" || fail "the AppStream metadata"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
   "$root/usr/share/doc/trimdeck/copyright" || fail "the copyright file is not in Debian's form"
 grep -q '^ Permission is hereby granted' "$root/usr/share/doc/trimdeck/copyright" ||
   fail "the copyright file lacks the licence"
 
-[ $failed = 1 ] || echo "the package: fields, listing, dependencies, lintian, programs, pages"
+[ $failed = 1 ] || echo "the package: fields, listing, dependencies, lintian, programs, pages, AppStream"
 exit $failed
