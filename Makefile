@@ -36,7 +36,7 @@ WINE_ENV := WINEPREFIX=$(abspath $(WINDOWS_BUILD))/wineprefix WINEDEBUG=-all \
 X_SERVER := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
 .PHONY: deps corpus build run test test-sanitize fuzz bench screenshot icons format clean \
-  windows test-windows package-windows screenshot-windows package-deb test-package
+  windows test-windows package-windows package-msi screenshot-windows package-deb test-package
 
 # Installs the Debian packages that are missing (as root, or through sudo).
 deps:
@@ -154,6 +154,14 @@ package-windows: windows
 	  trimdeck-windows-x86_64
 	@echo "Wrote $(WINDOWS_BUILD)/trimdeck-windows-x86_64.zip"
 
+# The Windows installer, build-windows/trimdeck-VERSION-x86_64.msi: wixl and msibuild of Debian's
+# msitools, from packaging/windows/trimdeck.wxs.
+MSI := $(WINDOWS_BUILD)/trimdeck-$(VERSION)-x86_64.msi
+MSI_PACKAGES := wixl msitools
+package-msi: windows
+	$(MAKE) deps EXTRA_PACKAGES="$(MSI_PACKAGES)"
+	bash packaging/windows/make_msi.sh $(VERSION) $(WINDOWS_BUILD) $(MSI)
+
 # build/trimdeck_VERSION_amd64.deb, with CPack.
 package-deb: build
 	$(MAKE) deps EXTRA_PACKAGES="$(PACKAGE_PACKAGES)"
@@ -161,9 +169,17 @@ package-deb: build
 	cd $(BUILD) && cpack -G DEB
 	@echo "Wrote $(DEB)"
 
-# What the package holds and needs, lintian's verdict, and its programs run from it.
-test-package: package-deb
+# What the Debian package holds and needs, lintian's verdict, and its programs run from it; the
+# Windows installer installed, upgraded by a newer build (the next patch version) and removed
+# under Wine, in a fresh Wine folder of its own.
+NEXT_VERSION := $(shell echo $(VERSION) | awk -F. '{ print $$1 "." $$2 "." $$3 + 1 }')
+test-package: package-deb package-msi
 	bash tests/package/check_deb.sh $(DEB) $(VERSION)
+	bash packaging/windows/make_msi.sh $(NEXT_VERSION) $(WINDOWS_BUILD) \
+	  $(WINDOWS_BUILD)/msi-check/trimdeck-$(NEXT_VERSION)-x86_64.msi
+	$(X_SERVER) bash tests/package/check_msi.sh $(MSI) \
+	  $(WINDOWS_BUILD)/msi-check/trimdeck-$(NEXT_VERSION)-x86_64.msi $(VERSION) $(NEXT_VERSION) \
+	  $(WINDOWS_BUILD)/msi-check/wine
 
 bench: build
 	$(BUILD)/bench/trimdeck_bench

@@ -68,7 +68,8 @@ int RunAutostart(AutostartAction action) {
       return 0;
     case AutostartAction::Off:
       if (!registered) {
-        Say("Autostart was already off: there is no " + where);
+        // "the value trimdeck of HKEY_CURRENT_USER\…\Run is not there", or the file's path.
+        Say("Autostart was already off: " + where + " is not there");
         return 0;
       }
       if (!UnregisterAutostart(*entry, failure)) {
@@ -84,7 +85,7 @@ int RunAutostart(AutostartAction action) {
         return 1;
       }
       if (!registered) {
-        Say("Autostart is off: there is no " + where);
+        Say("Autostart is off: " + where + " is not there");
         return 0;
       }
       const std::optional<fs::path> program = ProgramOfEntry(entry->kind, *registered);

@@ -79,7 +79,8 @@ TEST_F(AutostartTest, OnOffAndStatusInEveryState) {
   const auto run = [&](const char* action) { return Cli({"autostart", action}); };
   CliRun status = run("status");
   EXPECT_EQ(status.status, 0);
-  EXPECT_EQ(status.out.rfind("Autostart is off: there is no ", 0), 0u) << status.out;
+  EXPECT_EQ(status.out.rfind("Autostart is off: ", 0), 0u) << status.out;
+  EXPECT_NE(status.out.find(" is not there"), std::string::npos) << status.out;
 
   const CliRun on = run("on");
   EXPECT_EQ(on.status, 0) << on.err;
