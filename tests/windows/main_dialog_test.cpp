@@ -964,13 +964,23 @@ TEST_F(Win32DialogTest, TheWindowGrowsAndTheListsTakeTheRoom) {
   ::GetWindowRect(dialog->boards().hwnd(), &after);
   EXPECT_EQ((after.right - after.left) - (before.right - before.left), 100);
   EXPECT_EQ((after.bottom - after.top) - (before.bottom - before.top), 100);
-  // Every control is drawn at its new place after the resize, a maximise and a restore.
+  // Every control is drawn at its new place after the resize, a maximise and a restore. The X
+  // server is given a moment to show what was drawn; a ghost stayed until the pointer passed.
+  const auto drawnSoon = [&](int id) {
+    int drawn = 0;
+    for (int attempt = 0; attempt < 20 && drawn == 0; ++attempt) {
+      if (attempt > 0) ::Sleep(50);
+      Pump(hwnd);
+      drawn = DrawnPixels(Control(id));
+    }
+    return drawn;
+  };
   for (const int show : {-1, SW_MAXIMIZE, SW_RESTORE}) {
     if (show >= 0) ::ShowWindow(hwnd, show);
     ::UpdateWindow(hwnd);
     Pump(hwnd);
     for (const int id : {IDC_SAVE_BUTTON, IDC_CANCEL, IDC_FOLDER_BUTTON, IDC_FOLDER_EDIT}) {
-      EXPECT_GT(DrawnPixels(Control(id)), 0) << "control " << id << " after " << show;
+      EXPECT_GT(drawnSoon(id), 0) << "control " << id << " after " << show;
     }
   }
   // Never smaller than the template.
