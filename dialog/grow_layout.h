@@ -42,6 +42,12 @@ enum class Splitter { None, Columns, Rows };
 [[nodiscard]] Splitter SplitterAt(int x, int y, const TemplatePlaces& places, int dx, int dy,
                                   PaneSplit split);
 
+// The least width or height that a splitter leaves each list in a window whose template is
+// `templateWidth` pixels wide: a sixth of it.
+[[nodiscard]] constexpr int LeastPaneRoom(int templateWidth) {
+  return templateWidth / 6;
+}
+
 // `wanted` as far as the window allows: every list keeps at least `least` pixels of width and of
 // height, or its template's where that is less.
 [[nodiscard]] PaneSplit FittedSplit(PaneSplit wanted, const TemplatePlaces& places, int dx, int dy,

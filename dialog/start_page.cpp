@@ -23,6 +23,15 @@ std::vector<MenuEntry> StartPageRows(const std::vector<InstalledPackageState>& p
   return rows;
 }
 
+std::optional<MenuEntry> StartRowToOpen(const std::vector<MenuEntry>& rows, int row,
+                                        bool fileOpen) {
+  if (fileOpen || row < 0 || static_cast<std::size_t>(row) >= rows.size() ||
+      !rows[static_cast<std::size_t>(row)].enabled) {
+    return std::nullopt;
+  }
+  return rows[static_cast<std::size_t>(row)];
+}
+
 std::optional<bool> ControlShows(int id, bool fileOpen) {
   switch (id) {
     case IDC_INSTRUCTION:

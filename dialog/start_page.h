@@ -21,6 +21,12 @@ inline constexpr std::u16string_view kNoInstalledPackages =
 [[nodiscard]] std::vector<MenuEntry> StartPageRows(
     const std::vector<InstalledPackageState>& packages);
 
+// The entry that a click or Enter on start row `row` runs: none for a row that is not there, one
+// that only says what to do, or once a file is open (a click that waited for the time of a double
+// click, after the other click opened a file).
+[[nodiscard]] std::optional<MenuEntry> StartRowToOpen(const std::vector<MenuEntry>& rows, int row,
+                                                      bool fileOpen);
+
 // Whether the control `id` of the main dialog shows: the instruction and the start page while no
 // file is open, the lists and their labels once one is; nullopt for a control that always shows.
 [[nodiscard]] std::optional<bool> ControlShows(int id, bool fileOpen);

@@ -301,12 +301,10 @@ void CtrimdeckDlg::OnStartRowClicked(int row) {
 }
 
 void CtrimdeckDlg::OpenStartRow(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= m_startRows.size() ||
-      !m_startRows[static_cast<std::size_t>(row)].enabled || !m_logic->filePath().empty()) {
-    return;
-  }
-  const MenuEntry entry = m_startRows[static_cast<std::size_t>(row)];
-  RunEntry(entry);
+  const std::optional<MenuEntry> entry =
+      StartRowToOpen(m_startRows, row, !m_logic->filePath().empty());
+  if (!entry) return;
+  RunEntry(*entry);
   // The focus goes where the work goes on: the board list, where the start page stood.
   if (!m_logic->filePath().empty()) m_boardList->setFocus(Qt::OtherFocusReason);
 }
@@ -562,15 +560,6 @@ void CtrimdeckDlg::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
-namespace {
-
-// The least width or height that a splitter leaves a list: a sixth of the template's width.
-int LeastPaneRoom(QSize templateSize) {
-  return templateSize.width() / 6;
-}
-
-}  // namespace
-
 void CtrimdeckDlg::LayOut() {
   if (m_menuBar == nullptr || m_columnsHandle == nullptr) return;
   m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
@@ -578,7 +567,7 @@ void CtrimdeckDlg::LayOut() {
   const int dx = width() - m_templateSize.width();
   const int dy = height() - m_templateSize.height();
   const PaneSplit split =
-      FittedSplit(m_split, m_templateRects, dx, dy, LeastPaneRoom(m_templateSize));
+      FittedSplit(m_split, m_templateRects, dx, dy, LeastPaneRoom(m_templateSize.width()));
   for (std::size_t i = 0; i < m_templateRects.size() && i < m_controls.size(); ++i) {
     const auto& [id, rect] = m_templateRects[i];
     const PixelRect grown = GrownRect(id, rect, dx, dy, split);
@@ -596,7 +585,7 @@ void CtrimdeckDlg::OnSplitterDragged(Splitter splitter, QPoint moved) {
   if (splitter == Splitter::Columns) wanted.columns += moved.x();
   if (splitter == Splitter::Rows) wanted.rows += moved.y();
   m_split = FittedSplit(wanted, m_templateRects, width() - m_templateSize.width(),
-                        height() - m_templateSize.height(), LeastPaneRoom(m_templateSize));
+                        height() - m_templateSize.height(), LeastPaneRoom(m_templateSize.width()));
   LayOut();
 }
 

@@ -518,12 +518,10 @@ void CtrimdeckDlg::OnStartRowClicked(int row) {
 }
 
 void CtrimdeckDlg::OpenStartRow(int row) {
-  if (row < 0 || static_cast<std::size_t>(row) >= m_startRows.size() ||
-      !m_startRows[static_cast<std::size_t>(row)].enabled || !m_logic->filePath().empty()) {
-    return;
-  }
-  const MenuEntry entry = m_startRows[static_cast<std::size_t>(row)];
-  RunEntry(entry);
+  const std::optional<MenuEntry> entry =
+      StartRowToOpen(m_startRows, row, !m_logic->filePath().empty());
+  if (!entry) return;
+  RunEntry(*entry);
   // The focus goes where the work goes on: the board list, where the start page stood.
   if (!m_logic->filePath().empty()) {
     ::SendMessageW(m_hwnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_boardList->hwnd()), TRUE);
@@ -851,11 +849,6 @@ void CtrimdeckDlg::OnOpen() {
 
 namespace {
 
-// The least width or height that a splitter leaves a list: a sixth of the template's width.
-int LeastPaneRoom(SIZE templateSize) {
-  return templateSize.cx / 6;
-}
-
 // How much the client area is beyond the template's size.
 SIZE Grown(HWND dialog, SIZE templateSize) {
   RECT client{};
@@ -868,7 +861,7 @@ SIZE Grown(HWND dialog, SIZE templateSize) {
 
 PaneSplit CtrimdeckDlg::FittedToWindow(PaneSplit wanted) const {
   const SIZE grown = Grown(m_hwnd, m_templateSize);
-  return FittedSplit(wanted, m_templateRects, grown.cx, grown.cy, LeastPaneRoom(m_templateSize));
+  return FittedSplit(wanted, m_templateRects, grown.cx, grown.cy, LeastPaneRoom(m_templateSize.cx));
 }
 
 Splitter CtrimdeckDlg::SplitterUnder(POINT client) const {

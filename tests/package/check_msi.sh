@@ -29,11 +29,13 @@ dir=$local_app/Programs/trimdeck
 shortcut="$app_data/Microsoft/Windows/Start Menu/Programs/trimdeck.lnk"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entries() { w uninstaller --list | grep -c '|||trimdeck$' || true; }
-entry_value() {
+# The installed entry's values, read once after each install (read_entry), then one by one.
+read_entry() {
   local code
   code=$(w uninstaller --list | sed -n 's/|||trimdeck$//p' | head -1)
-  w reg query "$uninstall\\$code" /v "$1" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+  w reg query "$uninstall\\$code"
 }
+entry_value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" <<<"$entry"; }
 user_path() { w reg query 'HKCU\Environment' /v PATH | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
 # The PATH's folders, without the empty ones that Wine leaves where it took a folder away.
 path_folders() { user_path | tr ';' '\n' | sed '/^$/d' | tr '\n' ';' | sed 's/;$//'; }
@@ -52,6 +54,7 @@ for file in trimdeck.exe trimdeck-cli.exe LICENSE README.md; do
   [ -f "$dir/$file" ] || fail "no $file in $dir"
 done
 [ "$(entries)" = 1 ] || fail "$(entries) uninstall entries, not 1"
+entry=$(read_entry)
 [ "$(entry_value DisplayVersion)" = "$version" ] || fail "the entry's version is $(entry_value DisplayVersion)"
 [ "$(entry_value Publisher)" = "The trimdeck developers" ] || fail "the entry's publisher is $(entry_value Publisher)"
 [ "$(entry_value DisplayName)" = trimdeck ] || fail "the entry's name is $(entry_value DisplayName)"
@@ -83,6 +86,7 @@ wine msiexec /x "$msi" /qn UPGRADINGPRODUCTCODE='{00000000-0000-0000-0000-000000
 wine msiexec /i "$msi" /qn </dev/null >/dev/null || fail "msiexec /i $msi again failed"
 wine msiexec /i "$newer" /qn </dev/null >/dev/null || fail "msiexec /i $newer failed"
 [ "$(entries)" = 1 ] || fail "$(entries) uninstall entries after the upgrade, not 1"
+entry=$(read_entry)
 [ "$(entry_value DisplayVersion)" = "$newer_version" ] ||
   fail "the entry's version after the upgrade is $(entry_value DisplayVersion)"
 [ -f "$dir/trimdeck-cli.exe" ] || fail "the upgrade took the programs away"

@@ -56,11 +56,24 @@ class Win32DialogTest : public testing::Test {
     services.folders = &folders;
     services.loginRun = &loginRun;
     services.settingsKey.clear();  // each test starts at the template's size
+    MakeDialog();
+  }
+  // A dialog anew, with the services as they are now, shown and with its keys offered first.
+  void MakeDialog() {
     dialog = std::make_unique<CtrimdeckDlg>(services);
     ASSERT_NE(dialog->Create(), nullptr);
     hwnd = dialog->hwnd();
     g_keysTo = dialog.get();
     Pump(hwnd);
+  }
+  // The window keeps its size under a key of this test alone, empty at the start (Wine gives out
+  // the same process ids again); the test removes it at its end.
+  std::wstring UseFreshSettingsKey(const std::wstring& name) {
+    const std::wstring key =
+        L"Software\\trimdeck-" + name + L"-" + std::to_wstring(::GetCurrentProcessId());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    services.settingsKey = key;
+    return key;
   }
   void TearDown() override {
     g_keysTo = nullptr;
@@ -265,11 +278,7 @@ TEST_F(Win32DialogTest, TheStartPageOpensAnInstalledPackageWithOneClick) {
        }}};
   for (const auto& [how, open] : ways) {
     SCOPED_TRACE(how);
-    dialog = std::make_unique<CtrimdeckDlg>(services);
-    ASSERT_NE(dialog->Create(), nullptr);
-    hwnd = dialog->hwnd();
-    g_keysTo = dialog.get();
-    Pump(hwnd);
+    MakeDialog();
     ASSERT_EQ(dialog->startPage().RowCount(), 1);
     EXPECT_EQ(dialog->startPage().Text(0), u"Acme AVR Boards 1.2.0");
     open(dialog->startPage());
@@ -320,11 +329,7 @@ TEST_F(Win32DialogTest, AFileDraggedOverTheWindowHighlightsIt) {
                         Case{"a file dragged away", {path}, true, true, false},
                         Case{"no file", {}, false, false, false}}) {
     SCOPED_TRACE(c.name);
-    dialog = std::make_unique<CtrimdeckDlg>(services);
-    ASSERT_NE(dialog->Create(), nullptr);
-    hwnd = dialog->hwnd();
-    g_keysTo = dialog.get();
-    Pump(hwnd);
+    MakeDialog();
     bool shownDuring = false;
     COLORREF edgeDuring = 0;
     const DWORD effect = test::DragAndDrop(c.files, middle, [&](int step) {
@@ -743,10 +748,7 @@ TEST_F(Win32DialogTest, TheContextMenuChecksOnlyTheBoardUnderThePointer) {
     }
     return -1;
   };
-  dialog = std::make_unique<CtrimdeckDlg>(services);
-  hwnd = dialog->Create();
-  g_keysTo = dialog.get();
-  Pump(hwnd);
+  MakeDialog();
   Drop({Fixture()});
   POINT at = RowPoint(dialog->boards(), 1, false);
   ::ClientToScreen(dialog->boards().hwnd(), &at);
@@ -826,10 +828,7 @@ TEST_F(Win32DialogTest, TheContextMenuFromTheKeyboardActsOnTheCurrentRow) {
     }
     return -1;
   };
-  dialog = std::make_unique<CtrimdeckDlg>(services);
-  hwnd = dialog->Create();
-  g_keysTo = dialog.get();
-  Pump(hwnd);
+  MakeDialog();
   Drop({Fixture()});
   ClickText(dialog->boards(), 1);
   ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog->boards().hwnd()),
@@ -853,10 +852,7 @@ TEST_F(Win32DialogTest, TheContextMenusCheckItemTurnsTheRunAtLoginOnAndOff) {
     }
     return -1;
   };
-  dialog = std::make_unique<CtrimdeckDlg>(services);
-  hwnd = dialog->Create();
-  g_keysTo = dialog.get();
-  Pump(hwnd);
+  MakeDialog();
   for (int i = 0; i < 2; ++i) {
     ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(10, 10));
     Pump(hwnd);
@@ -1021,10 +1017,7 @@ TEST_F(Win32DialogTest, TrimdeckExeOpensTheFileOfItsCommandLine) {
 }
 
 TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
-  // A key of this test alone, empty at the start: Wine gives out the same process ids again.
-  const std::wstring key = L"Software\\trimdeck-test-" + std::to_wstring(::GetCurrentProcessId());
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-  services.settingsKey = key;
+  const std::wstring key = UseFreshSettingsKey(L"test");
   RECT frame{};
   {
     CtrimdeckDlg first(services);
@@ -1056,10 +1049,7 @@ TEST_F(Win32DialogTest, TheSizeIsKeptForTheNextStart) {
 // column: no "…" for ATTinyCore's, arduino-pico's or stm32duino's.
 TEST_F(Win32DialogTest, TheFirstSizeShowsTheLongestNamesWhole) {
   TRIMDECK_SKIP_WITHOUT_CORPUS();
-  const std::wstring key =
-      L"Software\\trimdeck-names-test-" + std::to_wstring(::GetCurrentProcessId());
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-  services.settingsKey = key;
+  const std::wstring key = UseFreshSettingsKey(L"names-test");
   {
     CtrimdeckDlg first(services);
     ASSERT_NE(first.Create(), nullptr);
@@ -1090,10 +1080,7 @@ TEST_F(Win32DialogTest, TheFirstSizeShowsTheLongestNamesWhole) {
 // A splitter dragged by the mouse gives one pane the room of the other, never all of it; the
 // pointer over it shows which way it moves; it stands where it was left at the next start.
 TEST_F(Win32DialogTest, TheSplittersMoveRoomBetweenThePanesAndAreKept) {
-  const std::wstring key =
-      L"Software\\trimdeck-split-test-" + std::to_wstring(::GetCurrentProcessId());
-  ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-  services.settingsKey = key;
+  const std::wstring key = UseFreshSettingsKey(L"split-test");
   const auto placeOf = [](HWND dialogWindow, int id) {
     RECT r{};
     ::GetWindowRect(::GetDlgItem(dialogWindow, id), &r);
