@@ -84,6 +84,35 @@ BENCHMARK(BM_WindowStartWithManyPackages)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The File menu of the window's start page, headless, in the home: the longest time that the
+// window's thread was held up while the menu, which lists the installed packages, opened (twice:
+// the first and a later opening), the mean of the iterations.
+void BM_FileMenuWithManyPackages(benchmark::State& state) {
+  const HomeOfPackages home(static_cast<int>(state.range(0)), PackageFiles::Tiny);
+  const std::filesystem::path output = home.folder() / "freeze.txt";
+  const std::vector<std::pair<std::string, std::string>> headless{{"QT_QPA_PLATFORM", "offscreen"}};
+  double menu = 0, longestMenu = 0;
+  for (auto _ : state) {
+    long freezeMs = -1, rowsMs = -1, rowCount = -1, menuMs = -1;
+    if (Spawn({TRIMDECK_WINDOW_START_FREEZE, output.string(), "--file-menu"}, nullptr,
+              headless) != 0 ||
+        !(std::ifstream(output) >> freezeMs >> rowsMs >> rowCount >> menuMs)) {
+      state.SkipWithError("the window's start or its File menu failed");
+      return;
+    }
+    menu += static_cast<double>(menuMs);
+    longestMenu = std::max(longestMenu, static_cast<double>(menuMs));
+  }
+  state.counters["menu_freeze_ms"] = menu / static_cast<double>(state.iterations());
+  state.counters["longest_menu_freeze_ms"] = longestMenu;
+}
+BENCHMARK(BM_FileMenuWithManyPackages)
+    ->Arg(1000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 #endif
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialog/dialog_logic.h"
 #include "dialog/dialog_templates.h"
 #include "dialog/login_run.h"
+#include "dialog/start_page.h"
 #include "platform/path_text.h"
 #include "platform/text.h"
 
@@ -61,10 +62,17 @@ std::vector<MenuEntry> ContextMenuEntries(MenuPlace place, int boardRow, DialogL
   entries.push_back(open);
   entries.push_back(Entry(u"Restore the Original File\u2026", MenuCommand::RestoreOriginal,
                           logic.CanRestoreOriginal()));
-  MenuEntry submenu =
-      Entry(std::u16string(kInstalledPackagesMenu), MenuCommand::OpenInstalled, !packages.empty());
+  const bool looking = packages.empty() && logic.StillLookingForPackages();
+  MenuEntry submenu = Entry(std::u16string(kInstalledPackagesMenu), MenuCommand::OpenInstalled,
+                            !packages.empty() || looking);
   submenu.opensInstalledPackages = true;
   entries.push_back(submenu);
+  if (looking) {
+    // Said as the start page says it: the search goes on, and the next menu lists them.
+    MenuEntry said = Entry(std::u16string(kLookingForPackages), MenuCommand::OpenInstalled, false);
+    said.inInstalledPackages = true;
+    entries.push_back(said);
+  }
   const std::vector<std::u16string> texts = InstalledPackageEntryTexts(packages);
   for (std::size_t p = 0; p < packages.size(); ++p) {
     // A "&" in a package's name is a character, not the mark of an access key, in both windows.

@@ -1,5 +1,7 @@
 #include "dialog/dialog_logic.h"
 
+#include <atomic>
+#include <chrono>
 #include <new>
 #include <utility>
 
@@ -58,6 +60,7 @@ DialogLogic::DialogLogic(Lists lists, MessageSink& shown, Questions& questions, 
 DialogLogic::~DialogLogic() {
   // A search or a load ahead ends before the file layer that it reads through may go.
   m_search.reset();
+  m_menuPackages.reset();
   m_preload.reset();
 }
 
@@ -668,6 +671,7 @@ std::vector<InstalledPackageState> DialogLogic::InstalledPackages(
 
 void DialogLogic::FindInstalledPackages(const std::filesystem::path& folderBox) {
   if (!m_search) m_search = std::make_unique<PackageSearch>();
+  m_searchedFolderBox = folderBox;
   m_search->Start([this, folderBox](const std::atomic<bool>& stop) {
     return InstalledPackageStates(folderBox, m_files, m_memory, &stop);
   });
@@ -677,7 +681,30 @@ std::optional<std::vector<InstalledPackageState>> DialogLogic::TakeFoundPackages
   if (!m_search) return std::nullopt;
   std::optional<std::vector<InstalledPackageState>> found = m_search->TakeFound();
   if (found && m_boards && !ShowsLists() && !m_preload) PreloadAllPackages(*found);
+  if (found) PackagesOfMenus().Found(m_searchedFolderBox, *found);
   return found;
+}
+
+MenuPackages& DialogLogic::PackagesOfMenus() {
+  // Long enough for the homes of tens of packages that users have, too short to be felt.
+  constexpr std::chrono::milliseconds kMenuWait(50);
+  if (!m_menuPackages) {
+    m_menuPackages = std::make_unique<MenuPackages>(
+        [this](const std::filesystem::path& folder, const std::atomic<bool>& stop) {
+          return InstalledPackageStates(folder, m_files, m_memory, &stop);
+        },
+        kMenuWait);
+  }
+  return *m_menuPackages;
+}
+
+const std::vector<InstalledPackageState>& DialogLogic::InstalledPackagesForMenu(
+    const std::filesystem::path& folderBox) {
+  return PackagesOfMenus().For(folderBox);
+}
+
+bool DialogLogic::StillLookingForPackages() const {
+  return m_menuPackages && m_menuPackages->StillLooking();
 }
 
 void DialogLogic::OnRestoreOriginal() {

@@ -21,6 +21,7 @@ namespace trimdeck {
 
 class AllPackages;
 struct AllPackagesPreload;
+class MenuPackages;
 class PackageSearch;
 class BoardTable;
 struct BoardRecord;
@@ -153,6 +154,14 @@ class DialogLogic {
   // nullopt while it runs. Taken while the start page shows, they start the load ahead of the view
   // of every package, as the first InstalledPackages does.
   [[nodiscard]] std::optional<std::vector<InstalledPackageState>> TakeFoundPackages();
+  // The packages for a menu that opens now (File, View, the right-click menu): InstalledPackages
+  // where they are found within a moment, else those found last for `folderBox` while the search
+  // goes on for the next menu, so that a home of thousands of packages never holds a menu up.
+  // None while none were found yet (StillLookingForPackages).
+  [[nodiscard]] const std::vector<InstalledPackageState>& InstalledPackagesForMenu(
+      const std::filesystem::path& folderBox);
+  // Whether the last InstalledPackagesForMenu had none to give yet, its search still running.
+  [[nodiscard]] bool StillLookingForPackages() const;
 
   // The filter box changed: only the boards whose display name or id holds `filter`, ignoring
   // case, are shown. Hidden rows keep their checks, and Save writes all.
@@ -358,6 +367,9 @@ class DialogLogic {
   std::unique_ptr<AllPackages> m_all;
   std::unique_ptr<AllPackagesPreload> m_preload;       // the view being loaded ahead
   std::unique_ptr<PackageSearch> m_search;             // FindInstalledPackages
+  std::filesystem::path m_searchedFolderBox;           // of m_search
+  std::unique_ptr<MenuPackages> m_menuPackages;        // PackagesOfMenus
+  [[nodiscard]] MenuPackages& PackagesOfMenus();
   std::function<std::filesystem::path()> m_folderBox;  // SetFolderBoxReader
   IdeNeedsFinder m_ideNeeds;                           // SetIdeNeedsFinder
   SelectionsFinder m_selections;                       // SetSelectionsFinder

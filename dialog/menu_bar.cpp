@@ -58,7 +58,8 @@ std::vector<MenuBarMenu> MenuBarMenus(DialogLogic& logic,
   onlyChecked.checkable = true;
   onlyChecked.checked = logic.ShowsOnlyChecked();
   MenuEntry allPackages = Entry(u"&All Installed Packages", MenuCommand::ShowAllPackages,
-                                logic.table() != nullptr && !packages.empty());
+                                logic.table() != nullptr &&
+                                    (!packages.empty() || logic.StillLookingForPackages()));
   allPackages.checkable = true;
   allPackages.checked = logic.ShowsAllPackages();
   MenuBarMenu view{std::u16string(kMenuBarTitles[2]), {allPackages, After(onlyChecked)}};

@@ -51,6 +51,12 @@ std::optional<std::vector<InstalledPackageState>> PackageSearch::TakeFound() {
   return found;
 }
 
+std::optional<std::vector<InstalledPackageState>> PackageSearch::TakeFound(
+    std::chrono::milliseconds most) {
+  if (m_run && m_run->found.valid()) m_run->found.wait_for(most);
+  return TakeFound();
+}
+
 void PackageSearch::Stop() {
   m_next = {};
   m_foundHere.reset();
@@ -58,6 +64,37 @@ void PackageSearch::Stop() {
   m_run->stop = true;
   if (m_run->found.valid()) m_run->found.wait();
   m_run.reset();
+}
+
+MenuPackages::MenuPackages(Find find, std::chrono::milliseconds wait)
+    : m_find(std::move(find)), m_wait(wait) {}
+
+const std::vector<InstalledPackageState>& MenuPackages::For(
+    const std::filesystem::path& folderBox) {
+  // What a search found since the last menu stands until a newer one ends.
+  if (std::optional<std::vector<InstalledPackageState>> found = m_search.TakeFound()) {
+    Found(m_searched, std::move(*found));
+  }
+  // Each menu searches afresh: a package installed meanwhile, or trimmed by another program,
+  // shows in the next menu.
+  if (!m_search.Running() || m_searched != folderBox) {
+    m_searched = folderBox;
+    m_search.Start([find = m_find, folderBox](const std::atomic<bool>& stop) {
+      return find(folderBox, stop);
+    });
+  }
+  if (std::optional<std::vector<InstalledPackageState>> found = m_search.TakeFound(m_wait)) {
+    Found(folderBox, std::move(*found));
+  }
+  m_stillLooking = !m_anyKnown || m_known != folderBox;
+  return m_stillLooking ? m_none : m_packages;
+}
+
+void MenuPackages::Found(const std::filesystem::path& folderBox,
+                         std::vector<InstalledPackageState> packages) {
+  m_known = folderBox;
+  m_anyKnown = true;
+  m_packages = std::move(packages);
 }
 
 }  // namespace trimdeck

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -32,6 +34,11 @@ class PackageSearch {
   // The packages of the last search started, once it has ended; nullopt while it runs, where none
   // was started, and once they were taken. A search that failed (no memory) found none.
   [[nodiscard]] std::optional<std::vector<InstalledPackageState>> TakeFound();
+  // TakeFound once the search that runs has ended, or once `most` has passed.
+  [[nodiscard]] std::optional<std::vector<InstalledPackageState>> TakeFound(
+      std::chrono::milliseconds most);
+  // Whether a search runs whose packages were not taken yet.
+  [[nodiscard]] bool Running() const { return m_run != nullptr; }
   // Stops the search that runs and forgets the one asked for after it, waiting for its end.
   void Stop();
 
@@ -46,6 +53,41 @@ class PackageSearch {
   std::unique_ptr<Run> m_run;
   Find m_next;                                                    // asked for while m_run ran
   std::optional<std::vector<InstalledPackageState>> m_foundHere;  // of a search run at once
+};
+
+// The packages of the menus that list them (File, the right-click menu), which must open at once
+// however many packages a home holds: each menu starts a search, waits a moment for it, and where
+// it takes longer shows the packages found last for the same folder box while the search goes on
+// for the next menu.
+class MenuPackages {
+ public:
+  // Finds the packages of a folder box, giving up early once `stop` is set.
+  using Find = std::function<std::vector<InstalledPackageState>(
+      const std::filesystem::path& folderBox, const std::atomic<bool>& stop)>;
+
+  // `wait`: how long a menu waits for a search before it shows what was found last.
+  MenuPackages(Find find, std::chrono::milliseconds wait);
+
+  // The packages for a menu that opens now, for `folderBox`; none while none were found yet for
+  // it (StillLooking).
+  [[nodiscard]] const std::vector<InstalledPackageState>& For(
+      const std::filesystem::path& folderBox);
+  // Whether the last For found nothing yet: its search still runs and none ended for that folder.
+  [[nodiscard]] bool StillLooking() const { return m_stillLooking; }
+  // Packages found elsewhere (the start page's search), for the menus until theirs end.
+  void Found(const std::filesystem::path& folderBox, std::vector<InstalledPackageState> packages);
+
+ private:
+  Find m_find;
+  std::chrono::milliseconds m_wait;
+  std::filesystem::path m_known;  // the folder box of m_packages
+  bool m_anyKnown = false;
+  std::vector<InstalledPackageState> m_packages;
+  std::filesystem::path m_searched;  // the folder box of the search that runs
+  bool m_stillLooking = false;
+  std::vector<InstalledPackageState> m_none;
+  // Last: the search stops, and is waited for, before what it finds for goes.
+  PackageSearch m_search;
 };
 
 }  // namespace trimdeck

@@ -411,7 +411,7 @@ void CtrimdeckDlg::contextMenuEvent(QContextMenuEvent* event) {
     at = under->mapToGlobal(QPoint(0, 0));
   }
   const std::vector<MenuEntry> entries = ContextMenuEntries(
-      place, row, *m_logic, m_logic->InstalledPackages(ToPath(m_folderEdit->text())));
+      place, row, *m_logic, m_logic->InstalledPackagesForMenu(ToPath(m_folderEdit->text())));
   auto* menu = new QMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   FillMenu(*menu, entries);
@@ -424,7 +424,8 @@ void CtrimdeckDlg::FillMenu(QMenu& menu, const std::vector<MenuEntry>& entries) 
   QMenu* installed = nullptr;
   for (const MenuEntry& entry : entries) {
     if (entry.inInstalledPackages && installed != nullptr) {
-      installed->addAction(ToQString(entry.text), this, [this, entry] { RunEntry(entry); });
+      installed->addAction(ToQString(entry.text), this, [this, entry] { RunEntry(entry); })
+          ->setEnabled(entry.enabled);
       continue;
     }
     if (entry.separatorBefore) menu.addSeparator();
@@ -451,7 +452,7 @@ void CtrimdeckDlg::FillMenuBarMenu(QMenu& menu, std::size_t index) {
   // other menus look for none on the disk.
   const bool needsPackages = index == 0 || index == 2;
   const std::vector<MenuBarMenu> menus = MenuBarMenus(
-      *m_logic, needsPackages ? m_logic->InstalledPackages(ToPath(m_folderEdit->text()))
+      *m_logic, needsPackages ? m_logic->InstalledPackagesForMenu(ToPath(m_folderEdit->text()))
                               : std::vector<InstalledPackageState>{});
   menu.clear();
   if (index < menus.size()) FillMenu(menu, menus[index].entries);

@@ -721,7 +721,7 @@ void CtrimdeckDlg::OnInitMenuPopup(HMENU popup) {
     // are some: the other menus look for none on the disk.
     const bool needsPackages = m == 0 || m == 2;
     std::vector<MenuBarMenu> menus = MenuBarMenus(
-        *m_logic, needsPackages ? m_logic->InstalledPackages(
+        *m_logic, needsPackages ? m_logic->InstalledPackagesForMenu(
                                       std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))))
                                 : std::vector<InstalledPackageState>{});
     if (static_cast<std::size_t>(m) >= menus.size()) return;
@@ -991,7 +991,7 @@ void CtrimdeckDlg::OnContextMenu(HWND under, POINT screen) {
   }
   const std::vector<MenuEntry> entries = ContextMenuEntries(
       place, row, *m_logic,
-      m_logic->InstalledPackages(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT)))));
+      m_logic->InstalledPackagesForMenu(std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT)))));
   int chosen = -1;
   if (m_services.chooseMenuEntry) {
     chosen = m_services.chooseMenuEntry(entries);
