@@ -167,7 +167,7 @@ void ApplyGivenSelection(const Selection& selection, const std::string& from,
 bool ApplySelectionFile(const ApplyOptions& options, LoadedFile& loaded) {
   Selection selection;
   try {
-    selection = ParseSelection(ReadSelectionText(loaded.files, options.selection));
+    selection = ReadSelectionFile(loaded.files, options.selection).selection;
   } catch (const SelectionError& error) {
     PrintError("the selection file " + PathText(options.selection) +
                " cannot be used: " + error.what() + "; nothing was written");

@@ -1,5 +1,8 @@
 #include "selection/selection_file.h"
 
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -267,18 +270,92 @@ class SelectionReader final : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
-std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path) {
+namespace {
+
+[[noreturn]] void ThrowTooLarge(std::uint64_t bytes) {
+  throw SelectionError("it is larger than " + std::to_string(kMaxSelectionFileBytes >> 20) +
+                       " MiB (" + std::to_string(bytes) + " bytes), which no selection file is");
+}
+
+// Refuses a file that says it is larger than any selection file before it is read.
+void RefuseTooLarge(FileSystem& files, const std::filesystem::path& path) {
   if (const std::optional<FileStamp> stamp = files.StampOf(path);
       stamp && static_cast<std::uint64_t>(stamp->size) > kMaxSelectionFileBytes) {
-    throw SelectionError("it is larger than " + std::to_string(kMaxSelectionFileBytes >> 20) +
-                         " MiB (" + std::to_string(stamp->size) +
-                         " bytes), which no selection file is");
+    ThrowTooLarge(static_cast<std::uint64_t>(stamp->size));
   }
+}
+
+[[noreturn]] void ThrowCannotOpen(FileSystem& files) {
+  const std::string why = files.LastFailure();
+  throw SelectionError("it cannot be opened" + (why.empty() ? std::string() : ": " + why));
+}
+
+// A source's bytes, a buffer at a time, as the parser takes them one by one: a selection file is
+// parsed as it is read, so that its text never stands whole in memory beside the boards read from
+// it. A file that grows past kMaxSelectionFileBytes while it is read is refused there.
+class SourceBytes {
+ public:
+  explicit SourceBytes(ByteSource& source)
+      : m_source(source), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferBytes)) {}
+
+  [[nodiscard]] bool AtEnd() {
+    if (m_at == m_count && !m_ended) {
+      m_count = m_source.Read(m_buffer.get(), kBufferBytes);
+      m_at = 0;
+      m_ended = m_count == 0;
+      m_read += m_count;
+      if (m_read > kMaxSelectionFileBytes) ThrowTooLarge(m_read);
+    }
+    return m_at == m_count;
+  }
+  [[nodiscard]] char Current() const { return m_buffer[m_at]; }
+  void Next() { ++m_at; }
+
+  // What the parser walks: one iterator over the bytes, and the end.
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = char;
+
+    Iterator() = default;  // the end
+    explicit Iterator(SourceBytes& bytes) : m_bytes(&bytes) {}
+    char operator*() const { return m_bytes->Current(); }
+    Iterator& operator++() {
+      m_bytes->Next();
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const Iterator& other) const { return AtEnd() == other.AtEnd(); }
+
+   private:
+    [[nodiscard]] bool AtEnd() const { return m_bytes == nullptr || m_bytes->AtEnd(); }
+    SourceBytes* m_bytes = nullptr;
+  };
+
+ private:
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
+  ByteSource& m_source;
+  std::unique_ptr<char[]> m_buffer;
+  std::size_t m_at = 0;
+  std::size_t m_count = 0;
+  std::uint64_t m_read = 0;
+  bool m_ended = false;
+};
+
+}  // namespace
+
+std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path) {
+  RefuseTooLarge(files, path);
   std::optional<std::string> text = ReadWhole(files, path);
-  if (!text) {
-    const std::string why = files.LastFailure();
-    throw SelectionError("it cannot be opened" + (why.empty() ? std::string() : ": " + why));
-  }
+  if (!text) ThrowCannotOpen(files);
+  if (text->size() > kMaxSelectionFileBytes) ThrowTooLarge(text->size());
   return std::move(*text);
 }
 
@@ -371,15 +448,33 @@ std::optional<std::string> ReleaseOfSelectionStart(std::string_view start) {
   return reader.release.value_or("");
 }
 
-SelectionFileContent ParseSelectionFile(const std::string& text) {
+namespace {
+
+// The selection file that the parser reads from `input` (a text, or the two ends of its bytes).
+template <typename... Input>
+SelectionFileContent ParseSelectionFrom(Input&&... input) {
   SelectionReader reader;
   try {
-    nlohmann::json::sax_parse(text, &reader);
+    nlohmann::json::sax_parse(std::forward<Input>(input)..., &reader);
   } catch (const nlohmann::json::exception& error) {
     throw SelectionError(std::string("it is not JSON that trimdeck can read (") + error.what() +
                          ")");
   }
   return reader.Finish();
+}
+
+}  // namespace
+
+SelectionFileContent ParseSelectionFile(const std::string& text) {
+  return ParseSelectionFrom(text);
+}
+
+SelectionFileContent ReadSelectionFile(FileSystem& files, const std::filesystem::path& path) {
+  RefuseTooLarge(files, path);
+  const std::unique_ptr<ByteSource> source = files.OpenRead(path);
+  if (!source) ThrowCannotOpen(files);
+  SourceBytes bytes(*source);
+  return ParseSelectionFrom(SourceBytes::Iterator(bytes), SourceBytes::Iterator());
 }
 
 }  // namespace trimdeck

@@ -72,6 +72,10 @@ struct SelectionFileContent {
   std::string release;
 };
 [[nodiscard]] SelectionFileContent ParseSelectionFile(const std::string& text);
+// The selection file at `path`, parsed as it is read (its text never stands whole in memory);
+// throws as ReadSelectionText and ParseSelectionFile do.
+[[nodiscard]] SelectionFileContent ReadSelectionFile(FileSystem& files,
+                                                     const std::filesystem::path& path);
 
 // The release that a selection file's start names (its "release" member, written before its
 // boards; "" where it names none), read from the file's first bytes alone and without its boards;

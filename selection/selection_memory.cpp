@@ -84,7 +84,7 @@ std::optional<RememberedSelection> SelectionMemory::Recall(const PackagePlace& p
   const std::optional<std::filesystem::path> file = FileFor(place);
   if (!file || !m_files.Exists(*file)) return std::nullopt;
   try {
-    SelectionFileContent content = ParseSelectionFile(ReadSelectionText(m_files, *file));
+    SelectionFileContent content = ReadSelectionFile(m_files, *file);
     return RememberedSelection{std::move(content.selection), std::move(content.release), *file};
   } catch (const SelectionError& error) {
     throw SelectionError("the remembered selection " + file->string() +

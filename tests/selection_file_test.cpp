@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/byte_stream.h"
+#include "platform/file_system.h"
 #include "selection/json_writer.h"
 #include "tests/test_support.h"
 
@@ -143,14 +144,51 @@ struct RefusedCase {
 };
 class SelectionRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
+// Each fault is said alike where the text is parsed and where the file is parsed as it is read.
 TEST_P(SelectionRefusedTest, SaysWhatIsWrong) {
-  try {
-    (void)ParseSelectionFile(GetParam().text);
-    ADD_FAILURE() << "read without an error";
-  } catch (const SelectionError& error) {
-    // The library's own words, after where it stopped, are its to choose.
-    EXPECT_TRUE(std::string_view(error.what()).starts_with(GetParam().says)) << error.what();
+  const test::TempDir dir;
+  const std::filesystem::path file = dir.path() / "selection.json";
+  test::WriteFile(file, GetParam().text);
+  DiskFileSystem files;
+  for (const bool fromFile : {false, true}) {
+    try {
+      (void)(fromFile ? ReadSelectionFile(files, file) : ParseSelectionFile(GetParam().text));
+      ADD_FAILURE() << "read without an error, from the file: " << fromFile;
+    } catch (const SelectionError& error) {
+      // The library's own words, after where it stopped, are its to choose.
+      EXPECT_TRUE(std::string_view(error.what()).starts_with(GetParam().says))
+          << error.what() << ", from the file: " << fromFile;
+    }
   }
+}
+
+// A file parsed as it is read gives what its text gives, across the reads of its bytes.
+TEST(SelectionReaderTest, AFileReadAsItIsParsedGivesWhatItsTextGives) {
+  std::string text = R"({"format": "trimdeck-selection", "version": 1, "release": "4.7.1",
+                         "boards": [)";
+  // Past the reads of a buffer, with names beyond ASCII.
+  for (int b = 0; b < 5000; ++b) {
+    text += (b > 0 ? ", " : "") + std::string(R"({"id": "b)") + std::to_string(b) +
+            R"(", "checked": )" + (b % 3 == 0 ? "false" : "true") +
+            R"(, "menus": [{"name": "m", "items": [{"name": "caf\u00e9", "checked": true}]}]})";
+  }
+  text += "]}";
+  const test::TempDir dir;
+  test::WriteFile(dir.path() / "selection.json", text);
+  DiskFileSystem files;
+  const SelectionFileContent read = ReadSelectionFile(files, dir.path() / "selection.json");
+  const SelectionFileContent parsed = ParseSelectionFile(text);
+  EXPECT_EQ(read.release, "4.7.1");
+  ASSERT_EQ(read.selection.boards.size(), 5000u);
+  for (std::size_t b = 0; b < parsed.selection.boards.size(); ++b) {
+    const SelectedBoard& one = read.selection.boards[b];
+    const SelectedBoard& other = parsed.selection.boards[b];
+    ASSERT_EQ(one.id, other.id);
+    EXPECT_EQ(one.checked, other.checked) << one.id;
+    ASSERT_EQ(one.menus.size(), 1u);
+    EXPECT_EQ(one.menus[0].items[0].name, "caf\xC3\xA9");
+  }
+  EXPECT_THROW((void)ReadSelectionFile(files, dir.path() / "missing.json"), SelectionError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
