@@ -1214,14 +1214,29 @@ class MainDialogTest : public QObject {
     QVERIFY(QDir().mkpath(packages + QStringLiteral("/empty/hardware/none/1.0")));
     m_ui->Control<QLineEdit>(IDC_FOLDER_EDIT).setText(packages);
 
-    QTest::mouseClick(label(), Qt::RightButton);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu != nullptr);
+    // A menu waits a moment for its search of the new folder; where that takes longer (a busy
+    // machine) it says that it is still looking, and the next menu lists the packages.
+    QMenu* menu = nullptr;
     QMenu* installed = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->text() == QStringLiteral("Installed Packages")) installed = action->menu();
+    const auto looking = [&installed] {
+      return installed->actions().size() == 1 &&
+             installed->actions().front()->text() == ToQString(kLookingForPackages);
+    };
+    for (int opened = 0; opened < 50 && (installed == nullptr || looking()); ++opened) {
+      if (menu != nullptr) {
+        menu->close();
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        QTest::qWait(100);
+      }
+      QTest::mouseClick(label(), Qt::RightButton);
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      installed = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Installed Packages")) installed = action->menu();
+      }
+      QVERIFY(installed != nullptr);
     }
-    QVERIFY(installed != nullptr);
     QAction* esp8266 = nullptr;
     for (QAction* action : installed->actions()) {
       QVERIFY(!action->text().startsWith(QStringLiteral("none")));  // a release without a file
