@@ -124,19 +124,24 @@ void DialogLogic::PreloadAllPackages(const std::vector<InstalledPackageState>& p
   auto preload = std::make_unique<AllPackagesPreload>();
   preload->files = FilesOf(packages);
   std::vector<InstalledPackage> installed;
-  std::uintmax_t bytes = 0;
-  for (const InstalledPackageState& state : packages) {
-    installed.push_back(state.package);
-    if (const std::optional<FileStamp> stamp = m_files.StampOf(state.package.boardsFile)) {
-      bytes += static_cast<std::uintmax_t>(stamp->size);
-    }
-  }
-  if (bytes > kMostLoadAheadBytes) return;
+  installed.reserve(packages.size());
+  for (const InstalledPackageState& state : packages) installed.push_back(state.package);
   try {
     preload->view = std::async(std::launch::async, [this, installed = std::move(installed),
                                                     cancelled = &preload->cancelled] {
-      // Waited out in steps, so that a file opened meanwhile ends the wait at once.
       const auto start = std::chrono::steady_clock::now();
+      // The files' sizes are looked at here too: a home of thousands of packages would hold the
+      // window up while each is.
+      std::uintmax_t bytes = 0;
+      for (const InstalledPackage& package : installed) {
+        if (cancelled->load()) return std::unique_ptr<AllPackages>();
+        if (const std::optional<FileStamp> stamp = m_files.StampOf(package.boardsFile)) {
+          bytes += static_cast<std::uintmax_t>(stamp->size);
+        }
+      }
+      // Too big to stand beside a file that the user opens: loaded when the view is shown.
+      if (bytes > kMostLoadAheadBytes) return std::unique_ptr<AllPackages>();
+      // Waited out in steps, so that a file opened meanwhile ends the wait at once.
       while (std::chrono::steady_clock::now() - start < kLoadAheadDelay) {
         if (cancelled->load()) return std::unique_ptr<AllPackages>();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

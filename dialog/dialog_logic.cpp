@@ -677,12 +677,16 @@ void DialogLogic::FindInstalledPackages(const std::filesystem::path& folderBox) 
   });
 }
 
-std::optional<std::vector<InstalledPackageState>> DialogLogic::TakeFoundPackages() {
-  if (!m_search) return std::nullopt;
+const std::vector<InstalledPackageState>* DialogLogic::TakeFoundPackages() {
+  if (!m_search) return nullptr;
   std::optional<std::vector<InstalledPackageState>> found = m_search->TakeFound();
-  if (found && m_boards && !ShowsLists() && !m_preload) PreloadAllPackages(*found);
-  if (found) PackagesOfMenus().Found(m_searchedFolderBox, *found);
-  return found;
+  if (!found) return nullptr;
+  // Kept once, for the menus too: a home of many packages is not copied on the window's thread.
+  MenuPackages& menus = PackagesOfMenus();
+  menus.Found(m_searchedFolderBox, std::move(*found));
+  const std::vector<InstalledPackageState>& packages = menus.Known();
+  if (m_boards && !ShowsLists() && !m_preload) PreloadAllPackages(packages);
+  return &packages;
 }
 
 MenuPackages& DialogLogic::PackagesOfMenus() {

@@ -150,10 +150,11 @@ class DialogLogic {
   // the window takes them with TakeFoundPackages once they are found. Asked again while a search
   // runs (the folder box changed), the new search replaces it.
   void FindInstalledPackages(const std::filesystem::path& folderBox);
-  // The packages of the last FindInstalledPackages once its search has ended, then nullopt again;
-  // nullopt while it runs. Taken while the start page shows, they start the load ahead of the view
-  // of every package, as the first InstalledPackages does.
-  [[nodiscard]] std::optional<std::vector<InstalledPackageState>> TakeFoundPackages();
+  // The packages of the last FindInstalledPackages once its search has ended, then none again;
+  // none while it runs. They stand until the next menu or search (InstalledPackagesForMenu lists
+  // them while its own search runs). Taken while the start page shows, they start the load ahead
+  // of the view of every package.
+  [[nodiscard]] const std::vector<InstalledPackageState>* TakeFoundPackages();
   // The packages for a menu that opens now (File, View, the right-click menu): InstalledPackages
   // where they are found within a moment, else those found last for `folderBox` while the search
   // goes on for the next menu, so that a home of thousands of packages never holds a menu up.

@@ -76,6 +76,8 @@ class MenuPackages {
   [[nodiscard]] bool StillLooking() const { return m_stillLooking; }
   // Packages found elsewhere (the start page's search), for the menus until theirs end.
   void Found(const std::filesystem::path& folderBox, std::vector<InstalledPackageState> packages);
+  // The packages found last, for whatever folder box; valid until the next For or Found.
+  [[nodiscard]] const std::vector<InstalledPackageState>& Known() const { return m_packages; }
 
  private:
   Find m_find;

@@ -309,8 +309,8 @@ TEST_F(AllPackagesDialogTest, ASaveThatLeavesNoBoardAnywhereSaysThatIde18WouldSt
 TEST_F(AllPackagesDialogTest, TheViewLoadedAheadShowsEveryFileAsItIsWhenItOpens) {
   // As the start page finds them, which starts the load ahead.
   logic.FindInstalledPackages({});
-  std::optional<std::vector<InstalledPackageState>> found;
-  while (!(found = logic.TakeFoundPackages())) {
+  const std::vector<InstalledPackageState>* found = nullptr;
+  while ((found = logic.TakeFoundPackages()) == nullptr) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(found->size(), 3u);

@@ -1211,12 +1211,12 @@ TEST_F(DialogLogicTest, TheInstalledPackagesAreNamedWithWhatBecameOfThem) {
 
   // Found on another thread for the start page, they are the same, with the same states.
   logic.FindInstalledPackages(dir / "typed" / "packages");
-  std::optional<std::vector<InstalledPackageState>> found;
-  for (int waited = 0; !found && waited < 5000; ++waited) {
+  const std::vector<InstalledPackageState>* found = nullptr;
+  for (int waited = 0; found == nullptr && waited < 5000; ++waited) {
     found = logic.TakeFoundPackages();
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (found == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(found) << "the search did not end";
+  ASSERT_NE(found, nullptr) << "the search did not end";
   ASSERT_EQ(found->size(), withTyped.size());
   for (std::size_t p = 0; p < found->size(); ++p) {
     EXPECT_EQ(InstalledPackageText((*found)[p]), InstalledPackageText(withTyped[p]));

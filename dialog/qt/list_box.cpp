@@ -114,6 +114,11 @@ void ListBox::AddRow(std::u16string_view text, bool checked, std::u16string_view
   m_rows->Append(text, checked, label);
 }
 
+void ListBox::AddRows(const std::vector<std::u16string>& texts) {
+  const QSignalBlocker blocker(this);
+  m_rows->AppendAll(texts);
+}
+
 void ListBox::SetRowHidden(int row, bool hidden) {
   const QSignalBlocker blocker(this);
   setRowHidden(row, hidden);

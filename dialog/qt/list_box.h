@@ -40,6 +40,8 @@ class ListBox : public QListView, public CheckListRows {
   using CheckListRows::AddRow;
   void ResetContent() override;
   void AddRow(std::u16string_view text, bool checked, std::u16string_view label) override;
+  // Adds an unchecked row of each text at once, as AddRow adds each.
+  void AddRows(const std::vector<std::u16string>& texts);
   void SetRowHidden(int row, bool hidden) override;
   [[nodiscard]] bool IsRowHidden(int row) const override;
   void SetRowAvailable(int row, bool available, std::u16string_view tip) override;

@@ -26,6 +26,19 @@ void ListRowsModel::Append(std::u16string_view text, bool checked, std::u16strin
   endInsertRows();
 }
 
+void ListRowsModel::AppendAll(const std::vector<std::u16string>& texts) {
+  if (texts.empty()) return;
+  const int at = Count();
+  beginInsertRows({}, at, at + static_cast<int>(texts.size()) - 1);
+  m_rows.reserve(m_rows.size() + texts.size());
+  for (const std::u16string& text : texts) {
+    Row row;
+    row.text = m_text.Keep(text);
+    m_rows.push_back(row);
+  }
+  endInsertRows();
+}
+
 void ListRowsModel::SetChecked(int row, bool checked) {
   if (m_rows[Index(row)].checked == checked) return;
   m_rows[Index(row)].checked = checked;

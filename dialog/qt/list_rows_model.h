@@ -25,6 +25,9 @@ class ListRowsModel : public QAbstractListModel {
 
   void Clear();
   void Append(std::u16string_view text, bool checked, std::u16string_view label);
+  // Appends unchecked rows of `texts`, told to the views once: a list of 100,000 rows fills in one
+  // step, not in as many.
+  void AppendAll(const std::vector<std::u16string>& texts);
   [[nodiscard]] int Count() const { return static_cast<int>(m_rows.size()); }
   // `row` must be a row of the list.
   [[nodiscard]] std::u16string Text(int row) const { return m_rows[Index(row)].text.Text(); }

@@ -343,8 +343,8 @@ void CtrimdeckDlg::FillStartPage() {
 }
 
 void CtrimdeckDlg::ShowFoundPackages() {
-  std::optional<std::vector<InstalledPackageState>> found = m_logic->TakeFoundPackages();
-  if (!found) return;
+  const std::vector<InstalledPackageState>* found = m_logic->TakeFoundPackages();
+  if (found == nullptr) return;
   m_startSearchPoll->stop();
   ShowStartRows(StartPageRows(*found));
 }
@@ -352,10 +352,14 @@ void CtrimdeckDlg::ShowFoundPackages() {
 void CtrimdeckDlg::ShowStartRows(std::vector<MenuEntry> rows) {
   m_startRows = std::move(rows);
   m_startList->ResetContent();
-  for (const MenuEntry& row : m_startRows) {
-    // A list's rows hold the bytes of what they show, as a file gave them.
-    m_startList->AddRow(EncodedText(row.text), false);
-    if (!row.enabled) m_startList->SetRowAvailable(m_startList->RowCount() - 1, false, {});
+  // A list's rows hold the bytes of what they show, as a file gave them; all are added at once,
+  // so that a home of many packages fills its rows in one step.
+  std::vector<std::u16string> texts;
+  texts.reserve(m_startRows.size());
+  for (const MenuEntry& row : m_startRows) texts.push_back(EncodedText(row.text));
+  m_startList->AddRows(texts);
+  for (std::size_t row = 0; row < m_startRows.size(); ++row) {
+    if (!m_startRows[row].enabled) m_startList->SetRowAvailable(static_cast<int>(row), false, {});
   }
 }
 

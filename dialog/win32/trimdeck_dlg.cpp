@@ -674,8 +674,8 @@ void CtrimdeckDlg::FillStartPage() {
 }
 
 void CtrimdeckDlg::ShowFoundPackages() {
-  std::optional<std::vector<InstalledPackageState>> found = m_logic->TakeFoundPackages();
-  if (!found) return;
+  const std::vector<InstalledPackageState>* found = m_logic->TakeFoundPackages();
+  if (found == nullptr) return;
   ::KillTimer(m_hwnd, kStartSearchTimer);
   ShowStartRows(StartPageRows(*found));
 }

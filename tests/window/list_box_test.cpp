@@ -259,6 +259,21 @@ class ListBoxTest : public QObject {
     QVERIFY(list.Text(1) == latin1);
   }
 
+  // Rows added at once (the start page's) are the rows that adding each gives, after those that
+  // stand, told to the view in one step.
+  void rowsAddedAtOnceAreTheRowsAddedEachAndComeInOneStep() {
+    ListBox& list = Shown(ListBox::Checks::None, 1);
+    QSignalSpy inserted(list.model(), &QAbstractItemModel::rowsInserted);
+    list.AddRows({u"Arduino Y\u00C3\u00BAn", u"Caf\u00E9", u"x"});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(ShownTexts(list), (QStringList{QStringLiteral("row 0"), QStringLiteral("Arduino Yún"),
+                                            QStringLiteral("Café"), QStringLiteral("x")}));
+    QVERIFY(list.Text(2) == u"Caf\u00E9");
+    QCOMPARE(list.Check(1), 0);
+    list.AddRows({});
+    QCOMPARE(list.RowCount(), 4);
+  }
+
   // A row keeps each text once, and its name tip past the start that it shares with its text or
   // label: what it shows and tells stays what it was given, whatever changes after.
   void aRowShowsAndTellsWhatItWasGiven_data() {
