@@ -682,7 +682,11 @@ void CtrimdeckDlg::ShowFoundPackages() {
 
 void CtrimdeckDlg::ShowStartRows(std::vector<MenuEntry> rows) {
   m_startRows = std::move(rows);
+  // Drawn once at the end, with room for every row made first: a home of many packages fills its
+  // start page without a drawing, or a growth of the view, per row.
+  const HeldDrawing held{m_startList->hwnd()};
   m_startList->ResetContent();
+  ::SendMessageW(m_startList->hwnd(), LVM_SETITEMCOUNT, m_startRows.size(), 0);
   for (const MenuEntry& row : m_startRows) {
     m_startList->AddRow(row.text, false);
     if (!row.enabled) m_startList->SetRowAvailable(m_startList->RowCount() - 1, false, {});
