@@ -95,8 +95,8 @@ void BM_FileMenuWithManyPackages(benchmark::State& state) {
   double menu = 0, longestMenu = 0;
   for (auto _ : state) {
     long freezeMs = -1, rowsMs = -1, rowCount = -1, menuMs = -1;
-    if (Spawn({TRIMDECK_WINDOW_START_FREEZE, output.string(), "--file-menu"}, nullptr,
-              headless) != 0 ||
+    if (Spawn({TRIMDECK_WINDOW_START_FREEZE, output.string(), "--file-menu"}, nullptr, headless) !=
+            0 ||
         !(std::ifstream(output) >> freezeMs >> rowsMs >> rowCount >> menuMs)) {
       state.SkipWithError("the window's start or its File menu failed");
       return;

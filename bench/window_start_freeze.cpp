@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
   output << longest << ' ' << rows << ' ' << start.RowCount();
   if (fileMenu) {
     auto* bar = ui.dialog().findChild<QMenuBar*>();
-    QMenu* file = bar != nullptr && !bar->actions().isEmpty() ? bar->actions().front()->menu()
-                                                              : nullptr;
+    QMenu* file =
+        bar != nullptr && !bar->actions().isEmpty() ? bar->actions().front()->menu() : nullptr;
     if (file == nullptr) return 1;
     longest = 0;
     for (int opening = 0; opening < 2; ++opening) {

@@ -673,8 +673,13 @@ void DialogLogic::FindInstalledPackages(const std::filesystem::path& folderBox) 
   if (!m_search) m_search = std::make_unique<PackageSearch>();
   m_searchedFolderBox = folderBox;
   m_search->Start([this, folderBox](const std::atomic<bool>& stop) {
-    return InstalledPackageStates(folderBox, m_files, m_memory, &stop);
+    return FindPackageStates(folderBox, stop);
   });
+}
+
+std::vector<InstalledPackageState> DialogLogic::FindPackageStates(
+    const std::filesystem::path& folderBox, const std::atomic<bool>& stop) {
+  return InstalledPackageStates(folderBox, m_files, m_memory, &stop);
 }
 
 const std::vector<InstalledPackageState>* DialogLogic::TakeFoundPackages() {
@@ -695,7 +700,7 @@ MenuPackages& DialogLogic::PackagesOfMenus() {
   if (!m_menuPackages) {
     m_menuPackages = std::make_unique<MenuPackages>(
         [this](const std::filesystem::path& folder, const std::atomic<bool>& stop) {
-          return InstalledPackageStates(folder, m_files, m_memory, &stop);
+          return FindPackageStates(folder, stop);
         },
         kMenuWait);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -366,11 +367,14 @@ class DialogLogic {
   std::unique_ptr<BoardTable> m_boards;
   // The view of every installed package while it is shown (m_filePath is empty then).
   std::unique_ptr<AllPackages> m_all;
-  std::unique_ptr<AllPackagesPreload> m_preload;       // the view being loaded ahead
-  std::unique_ptr<PackageSearch> m_search;             // FindInstalledPackages
-  std::filesystem::path m_searchedFolderBox;           // of m_search
-  std::unique_ptr<MenuPackages> m_menuPackages;        // PackagesOfMenus
+  std::unique_ptr<AllPackagesPreload> m_preload;  // the view being loaded ahead
+  std::unique_ptr<PackageSearch> m_search;        // FindInstalledPackages
+  std::filesystem::path m_searchedFolderBox;      // of m_search
+  std::unique_ptr<MenuPackages> m_menuPackages;   // PackagesOfMenus
   [[nodiscard]] MenuPackages& PackagesOfMenus();
+  // InstalledPackages on a search's thread, giving up once `stop` is set.
+  [[nodiscard]] std::vector<InstalledPackageState> FindPackageStates(
+      const std::filesystem::path& folderBox, const std::atomic<bool>& stop);
   std::function<std::filesystem::path()> m_folderBox;  // SetFolderBoxReader
   IdeNeedsFinder m_ideNeeds;                           // SetIdeNeedsFinder
   SelectionsFinder m_selections;                       // SetSelectionsFinder

@@ -57,9 +57,9 @@ std::vector<MenuBarMenu> MenuBarMenus(DialogLogic& logic,
   MenuEntry onlyChecked = Entry(u"Only &Checked Boards", MenuCommand::OnlyCheckedBoards, loaded);
   onlyChecked.checkable = true;
   onlyChecked.checked = logic.ShowsOnlyChecked();
-  MenuEntry allPackages = Entry(u"&All Installed Packages", MenuCommand::ShowAllPackages,
-                                logic.table() != nullptr &&
-                                    (!packages.empty() || logic.StillLookingForPackages()));
+  MenuEntry allPackages =
+      Entry(u"&All Installed Packages", MenuCommand::ShowAllPackages,
+            logic.table() != nullptr && (!packages.empty() || logic.StillLookingForPackages()));
   allPackages.checkable = true;
   allPackages.checked = logic.ShowsAllPackages();
   MenuBarMenu view{std::u16string(kMenuBarTitles[2]), {allPackages, After(onlyChecked)}};
@@ -67,6 +67,15 @@ std::vector<MenuBarMenu> MenuBarMenus(DialogLogic& logic,
   MenuBarMenu help{std::u16string(kMenuBarTitles[3]),
                    {Entry(std::u16string(kAboutMenuText), MenuCommand::About)}};
   return {file, edit, view, help};
+}
+
+std::vector<MenuBarMenu> MenuBarMenusOpening(DialogLogic& logic, std::size_t opening,
+                                             const std::filesystem::path& folderBox) {
+  // File lists the installed packages, and View offers All Installed Packages only where there
+  // are some.
+  const bool needsPackages = opening == 0 || opening == 2;
+  static const std::vector<InstalledPackageState> kNone;
+  return MenuBarMenus(logic, needsPackages ? logic.InstalledPackagesForMenu(folderBox) : kNone);
 }
 
 }  // namespace trimdeck

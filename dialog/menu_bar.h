@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,11 @@ inline constexpr std::u16string_view kMenuBarTitles[] = {u"&File", u"&Edit", u"&
 // inInstalledPackages, and follow the entry that opens their submenu.
 [[nodiscard]] std::vector<MenuBarMenu> MenuBarMenus(
     DialogLogic& logic, const std::vector<InstalledPackageState>& packages);
+
+// The menus as menu `opening` opens: File and View with the installed packages of `folderBox` as
+// a menu finds them (DialogLogic::InstalledPackagesForMenu), the others without looking for any on
+// the disk.
+[[nodiscard]] std::vector<MenuBarMenu> MenuBarMenusOpening(DialogLogic& logic, std::size_t opening,
+                                                           const std::filesystem::path& folderBox);
 
 }  // namespace trimdeck

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalogue/board_table.h"
@@ -290,9 +291,10 @@ void RefuseTooLarge(FileSystem& files, const std::filesystem::path& path) {
   throw SelectionError("it cannot be opened" + (why.empty() ? std::string() : ": " + why));
 }
 
-// A source's bytes, a buffer at a time, as the parser takes them one by one: a selection file is
+// A source's bytes, a buffer at a time, as the parser takes them one by one (a selection file is
 // parsed as it is read, so that its text never stands whole in memory beside the boards read from
-// it. A file that grows past kMaxSelectionFileBytes while it is read is refused there.
+// it) or a buffer at once. A file that grows past kMaxSelectionFileBytes while it is read is
+// refused there, whatever its size read as.
 class SourceBytes {
  public:
   explicit SourceBytes(ByteSource& source)
@@ -310,6 +312,11 @@ class SourceBytes {
   }
   [[nodiscard]] char Current() const { return m_buffer[m_at]; }
   void Next() { ++m_at; }
+  // The bytes read and not yet taken, which TakeBuffered takes.
+  [[nodiscard]] std::string_view Buffered() const {
+    return {m_buffer.get() + m_at, m_count - m_at};
+  }
+  void TakeBuffered() { m_at = m_count; }
 
   // What the parser walks: one iterator over the bytes, and the end.
   class Iterator {
@@ -353,10 +360,15 @@ class SourceBytes {
 
 std::string ReadSelectionText(FileSystem& files, const std::filesystem::path& path) {
   RefuseTooLarge(files, path);
-  std::optional<std::string> text = ReadWhole(files, path);
-  if (!text) ThrowCannotOpen(files);
-  if (text->size() > kMaxSelectionFileBytes) ThrowTooLarge(text->size());
-  return std::move(*text);
+  const std::unique_ptr<ByteSource> source = files.OpenRead(path);
+  if (!source) ThrowCannotOpen(files);
+  SourceBytes bytes(*source);
+  std::string text;
+  while (!bytes.AtEnd()) {
+    text.append(bytes.Buffered());
+    bytes.TakeBuffered();
+  }
+  return text;
 }
 
 void WriteSelectionJson(JsonWriter& json, const BoardTable& table, const std::string& sourceFile,

@@ -428,20 +428,6 @@ TEST_F(CliTest, NoPackageIsLeftWithoutABoardUnlessAllowed) {
 // The ESP32 package's esp32_family is hidden (hide=true) and carries the USB ids by which IDE 2
 // names a connected board, and tools build hidden boards by their FQBN: no command that sets many
 // boards changes one of its lines; one that names it does.
-constexpr std::string_view kEspFamily =
-    "menu.PSRAM=PSRAM\n"
-    "esp32s3.name=ESP32S3 Dev Module\n"
-    "esp32s3.menu.PSRAM.disabled=Disabled\n"
-    "esp32s3.menu.PSRAM.opi=OPI PSRAM\n"
-    "esp32c3.name=ESP32C3 Dev Module\n"
-    "esp32c3.build.mcu=esp32c3\n"
-    "esp32_family.name=ESP32 Family Device\n"
-    "esp32_family.hide=true\n"
-    "esp32_family.vid.0=0x303a\n"
-    "esp32_family.pid.0=0x1001\n"
-    "esp32_family.vid.1=0x303a\n"
-    "esp32_family.pid.1=0x0002\n"
-    "esp32_family.build.board=ESP32_FAMILY_DEVICE\n";
 constexpr std::string_view kEspFamilyLines =
     "esp32_family.name=ESP32 Family Device\n"
     "esp32_family.hide=true\n"
@@ -450,6 +436,14 @@ constexpr std::string_view kEspFamilyLines =
     "esp32_family.vid.1=0x303a\n"
     "esp32_family.pid.1=0x0002\n"
     "esp32_family.build.board=ESP32_FAMILY_DEVICE\n";
+const std::string kEspFamily = std::string(
+                                   "menu.PSRAM=PSRAM\n"
+                                   "esp32s3.name=ESP32S3 Dev Module\n"
+                                   "esp32s3.menu.PSRAM.disabled=Disabled\n"
+                                   "esp32s3.menu.PSRAM.opi=OPI PSRAM\n"
+                                   "esp32c3.name=ESP32C3 Dev Module\n"
+                                   "esp32c3.build.mcu=esp32c3\n") +
+                               std::string(kEspFamilyLines);
 
 TEST_F(CliTest, CommandsThatSetManyBoardsLeaveAHiddenBoardsLinesAsTheyWere) {
   const std::string family(kEspFamilyLines);

@@ -452,12 +452,8 @@ void CtrimdeckDlg::FillMenu(QMenu& menu, const std::vector<MenuEntry>& entries) 
 }
 
 void CtrimdeckDlg::FillMenuBarMenu(QMenu& menu, std::size_t index) {
-  // File lists the installed packages, and View's All Installed Packages needs one at least; the
-  // other menus look for none on the disk.
-  const bool needsPackages = index == 0 || index == 2;
-  const std::vector<MenuBarMenu> menus = MenuBarMenus(
-      *m_logic, needsPackages ? m_logic->InstalledPackagesForMenu(ToPath(m_folderEdit->text()))
-                              : std::vector<InstalledPackageState>{});
+  const std::vector<MenuBarMenu> menus =
+      MenuBarMenusOpening(*m_logic, index, ToPath(m_folderEdit->text()));
   menu.clear();
   if (index < menus.size()) FillMenu(menu, menus[index].entries);
 }

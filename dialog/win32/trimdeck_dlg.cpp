@@ -721,13 +721,9 @@ void CtrimdeckDlg::OnInitMenuPopup(HMENU popup) {
   HMENU bar = ::GetMenu(m_hwnd);
   for (int m = 0; bar != nullptr && m < ::GetMenuItemCount(bar); ++m) {
     if (::GetSubMenu(bar, m) != popup) continue;
-    // File lists the installed packages, and View offers All Installed Packages only where there
-    // are some: the other menus look for none on the disk.
-    const bool needsPackages = m == 0 || m == 2;
-    std::vector<MenuBarMenu> menus = MenuBarMenus(
-        *m_logic, needsPackages ? m_logic->InstalledPackagesForMenu(
-                                      std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))))
-                                : std::vector<InstalledPackageState>{});
+    std::vector<MenuBarMenu> menus =
+        MenuBarMenusOpening(*m_logic, static_cast<std::size_t>(m),
+                            std::filesystem::path(Wide(TextOf(IDC_FOLDER_EDIT))));
     if (static_cast<std::size_t>(m) >= menus.size()) return;
     while (::GetMenuItemCount(popup) > 0) ::DeleteMenu(popup, 0, MF_BYPOSITION);
     m_barEntries.resize(menus.size());

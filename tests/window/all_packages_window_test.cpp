@@ -21,8 +21,8 @@
 #include "dialog/dialog_logic.h"
 #include "dialog/qt/qt_text.h"
 #include "res/resource.h"
-#include "tests/window/window_test_support.h"
 #include "tests/board_fixtures.h"
+#include "tests/window/window_test_support.h"
 
 using namespace trimdeck;
 using namespace trimdeck::test;
@@ -124,21 +124,8 @@ class AllPackagesWindowTest : public QObject {
     }
     return kept;
   }
-  // Opens the menu bar's menu `top` with a click, and answers its entry that begins with
-  // `entry`; the menu stays open.
   QAction* MenuBarEntry(const QString& top, const QString& entry) {
-    auto* bar = m_ui->dialog().findChild<QMenuBar*>();
-    if (bar == nullptr) return nullptr;
-    for (QAction* title : bar->actions()) {
-      if (title->text() != top) continue;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return nullptr;
-      for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(entry)) return action;
-      }
-    }
-    return nullptr;
+    return test::MenuBarEntry(m_ui->dialog(), top, entry);
   }
   // Clicks `action` of the open menu, or closes the menu with Escape for none.
   static void Choose(QAction* action) {

@@ -914,20 +914,8 @@ class MainDialogTest : public QObject {
         QVERIFY(control->geometry().top() > bar->geometry().bottom());
       }
     }
-    // Opens the menu `top` with a click, and answers its entry that begins with `entry`.
-    const auto open = [&](const QString& top, const QString& entry) -> QAction* {
-      QAction* title = nullptr;
-      for (QAction* action : bar->actions()) {
-        if (action->text() == top) title = action;
-      }
-      if (title == nullptr) return nullptr;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return nullptr;
-      for (QAction* action : menu->actions()) {
-        if (action->text().startsWith(entry)) return action;
-      }
-      return nullptr;
+    const auto open = [this](const QString& top, const QString& entry) {
+      return MenuBarEntry(m_ui->dialog(), top, entry);
     };
     const auto click = [](QAction* action) {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -4,6 +4,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +41,22 @@ bool DropUrls(QWidget& target, const QList<QUrl>& urls) {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&target, &drop);
   return drop.isAccepted();
+}
+
+QAction* MenuBarEntry(QWidget& window, const QString& top, const QString& entry) {
+  auto* bar = window.findChild<QMenuBar*>();
+  if (bar == nullptr) return nullptr;
+  for (QAction* title : bar->actions()) {
+    if (title->text() != top) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().startsWith(entry)) return action;
+    }
+    return nullptr;
+  }
+  return nullptr;
 }
 
 QString ShownTitle(const QWidget& window) {

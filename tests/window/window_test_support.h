@@ -29,6 +29,7 @@
     }                                                                              \
   } while (false)
 
+class QAction;
 class QWidget;
 
 namespace trimdeck::test {
@@ -41,6 +42,10 @@ void ClickRowText(ListBox& list, int row);
 // Drags `urls` onto `target` and drops them there, as a file manager does; answers whether the
 // drop was accepted.
 bool DropUrls(QWidget& target, const QList<QUrl>& urls);
+
+// Opens the menu bar's menu `top` of `window` with a click, and answers its entry that begins with
+// `entry` (none where there is no such menu or entry); the menu stays open.
+[[nodiscard]] QAction* MenuBarEntry(QWidget& window, const QString& top, const QString& entry);
 
 // Waits for the next modal window to open (a box, the About box), hands it to `inspect`, which
 // must close it, and fails the test when none opened.

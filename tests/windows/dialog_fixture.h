@@ -114,6 +114,22 @@ class Win32DialogTest : public testing::Test {
     ::SetKeyboardState(keys);
   }
   HWND Control(int id) const { return ::GetDlgItem(hwnd, id); }
+  // The entry of bar menu `top` whose text begins with `text`, as the menu shows it when opened:
+  // its command and state.
+  std::pair<UINT, UINT> BarEntry(int top, std::wstring_view text) {
+    HMENU menu = ::GetSubMenu(::GetMenu(hwnd), top);
+    ::SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(top, FALSE));
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      wchar_t shown[256] = {};
+      ::GetMenuStringW(menu, static_cast<UINT>(i), shown, 256, MF_BYPOSITION);
+      if (std::wstring_view(shown).starts_with(text)) {
+        return {::GetMenuItemID(menu, i),
+                ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION)};
+      }
+    }
+    ADD_FAILURE() << "no entry " << testing::PrintToString(FromWide(std::wstring(text)));
+    return {0, MF_GRAYED};
+  }
   // kFixture is written as trimdeck trimmed it earlier, with the backup of its first Save beside
   // it, so that its commented lines are trimdeck's and a check brings them back.
   fs::path Fixture(std::string_view bytes = kFixture) {

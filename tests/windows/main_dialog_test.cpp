@@ -766,51 +766,36 @@ TEST_F(Win32DialogTest, TheMenuBarRunsItsCommandsAsWindowsSendsThem) {
   HMENU bar = ::GetMenu(hwnd);
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(::GetMenuItemCount(bar), 4);
-  // The entry of menu `top` whose text begins with `text`, as the menu shows it when opened.
-  const auto find = [&](int top, std::wstring_view text) -> std::pair<UINT, UINT> {
-    HMENU menu = ::GetSubMenu(bar, top);
-    ::SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(top, FALSE));
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-      wchar_t shown[256] = {};
-      ::GetMenuStringW(menu, static_cast<UINT>(i), shown, 256, MF_BYPOSITION);
-      if (std::wstring_view(shown).starts_with(text)) {
-        return {::GetMenuItemID(menu, i),
-                ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION)};
-      }
-    }
-    ADD_FAILURE() << "no entry";
-    return {0, MF_GRAYED};
-  };
   wchar_t title[16] = {};
   ::GetMenuStringW(bar, 0, title, 16, MF_BYPOSITION);
   EXPECT_STREQ(title, L"&File");
-  EXPECT_NE(find(0, L"&Save\tCtrl+S").second & MF_GRAYED, 0u) << "nothing to save";
+  EXPECT_NE(BarEntry(0, L"&Save\tCtrl+S").second & MF_GRAYED, 0u) << "nothing to save";
 
   const fs::path file = Fixture();
   Drop({file});
   // Uno is checked, Mega not: the view of the checked boards leaves Mega out.
-  const auto [only, onlyState] = find(2, L"Only &Checked Boards");
+  const auto [only, onlyState] = BarEntry(2, L"Only &Checked Boards");
   EXPECT_EQ(onlyState & (MF_GRAYED | MF_CHECKED), 0u);
   ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(only, 0), 0);
   EXPECT_FALSE(dialog->boards().IsRowHidden(0));
   EXPECT_TRUE(dialog->boards().IsRowHidden(1));
-  EXPECT_NE(find(2, L"Only &Checked Boards").second & MF_CHECKED, 0u);
-  EXPECT_EQ(find(1, L"Uncheck All Shown Boards (1)").second & MF_GRAYED, 0u);
-  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(find(2, L"Only &Checked Boards").first, 0), 0);
+  EXPECT_NE(BarEntry(2, L"Only &Checked Boards").second & MF_CHECKED, 0u);
+  EXPECT_EQ(BarEntry(1, L"Uncheck All Shown Boards (1)").second & MF_GRAYED, 0u);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(BarEntry(2, L"Only &Checked Boards").first, 0), 0);
   EXPECT_FALSE(dialog->boards().IsRowHidden(1));
-  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(find(1, L"Check All").first, 0), 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(BarEntry(1, L"Check All").first, 0), 0);
   EXPECT_EQ(dialog->table()->board(1).state, Checked);
   wchar_t caption[512] = {};
   ::GetWindowTextW(hwnd, caption, 512);
   EXPECT_EQ(caption[0], L'*') << "checks not saved";
 
-  const auto [save, saveState] = find(0, L"&Save\tCtrl+S");
+  const auto [save, saveState] = BarEntry(0, L"&Save\tCtrl+S");
   EXPECT_EQ(saveState & MF_GRAYED, 0u);
   ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(save, 0), 0);
   EXPECT_NE(test::ReadFile(file), kFixture);
   ::GetWindowTextW(hwnd, caption, 512);
   EXPECT_NE(caption[0], L'*');
-  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(find(0, L"&Quit\tCtrl+Q").first, 0), 0);
+  ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(BarEntry(0, L"&Quit\tCtrl+Q").first, 0), 0);
   EXPECT_TRUE(dialog->ended());
 }
 
@@ -1207,22 +1192,6 @@ class Win32AllPackagesTest : public Win32DialogTest {
     test::WriteFile(folder / "platform.txt",
                     "name=" + name + "\nversion=" + std::string(version) + "\n");
     return folder / "boards.txt";
-  }
-  // The entry of bar menu `top` whose text begins with `text`, as the menu shows it when opened:
-  // its command and state.
-  std::pair<UINT, UINT> BarEntry(int top, std::wstring_view text) {
-    HMENU menu = ::GetSubMenu(::GetMenu(hwnd), top);
-    ::SendMessageW(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(top, FALSE));
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-      wchar_t shown[256] = {};
-      ::GetMenuStringW(menu, static_cast<UINT>(i), shown, 256, MF_BYPOSITION);
-      if (std::wstring_view(shown).starts_with(text)) {
-        return {::GetMenuItemID(menu, i),
-                ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION)};
-      }
-    }
-    ADD_FAILURE() << "no entry " << testing::PrintToString(FromWide(std::wstring(text)));
-    return {0, MF_GRAYED};
   }
   // Chooses an entry of the menu bar, which must be enabled.
   void Choose(int top, std::wstring_view text) {
